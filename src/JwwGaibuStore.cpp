@@ -1,0 +1,157 @@
+// TJGdata: creation, defaults and the small maintenance operations of the store.
+#include "JwwGaibu.h"
+
+const char16_t kDefaultFont[] = u"<ＭＳ ゴシック>";
+
+TJGdata::TJGdata() { DataInit(); }
+
+TJGdata::~TJGdata() { DataFree(); }
+
+void TJGdata::DataInit() {
+  // RGB is cleared once, when the object is created (its initialiser), and deliberately left
+  // alone here: the host's colour table survives a re-initialisation of the store.
+
+  w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
+  w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+  w_IPNo = 0;
+  w_LGrp = 0;
+  w_Lay = 0;
+  w_Col = 1;
+  w_Ltp = 1;
+  w_Wid = 0;
+  w_Mjs = 1;
+  w_MjsW = 2.0;
+  w_MjsH = 2.0;
+  w_MjsD = 0.0;
+  w_MjsC = 1;
+  w_Mbs = 0;
+  w_Font = kDefaultFont;
+  w_Attr = 0;
+  w_CrvNo = 0;
+  w_CrvFl = false;
+  w_DimFl = false;
+  w_PtCol = 1;
+  w_SlCol = 0;
+
+  MojiCode = false;
+  Jikukaku = 0.0;
+  ZumenFile.clear();
+  LGrpScale.fill(1.0);
+  ZumenXsize = 1189.0;
+  ZumenYsize = 841.0;
+  Mojisyu.fill(TJwwMojisyu{});
+  Zusun = false;
+  AreaX1 = AreaY1 = AreaX2 = AreaY2 = 0.0;
+  CurLGrp = 0;
+  CurLay = 0;
+  CurCol = 1;
+  CurLtp = 1;
+  CurWid = 0;
+  CurMjs = 1;
+  CurMjsW = 2.0;
+  CurMjsH = 2.0;
+  CurMjsD = 0.0;
+  CurMjsC = 1;
+  CurFont.clear();
+  IPoints.assign(100, TJwwIndPoint{});
+  IPointN = 0;
+  WidF = false;
+  LGrpStat.assign(16, 0);
+  LGrpName.assign(16, std::u16string());
+  LayStat.assign(256, 0);
+  LayName.assign(256, std::u16string());
+
+  EntN = 0;
+  EntNo = {};
+  EntLineN = 0;
+  EntLine = {};
+  EntSunLine = TJwwEntLine{};
+  EntSunLine.att.Col = 1;
+  EntSunLine.att.Ltp = 1;
+  EntSunLine.x2 = 1.0;
+  EntCircN = 0;
+  EntCirc = {};
+  EntArcN = 0;
+  EntArc = {};
+  EntTextN = 0;
+  EntText = {};
+  EntPntN = 0;
+  EntPnt = {};
+  EntMarkN = 0;
+  EntMark = {};
+  EntDimN = 0;
+  EntDim = {};
+  EntBlkN = 0;
+  EntBlk = {};
+  EntSld2N = 0;
+  EntSld2 = {};
+  EntSld3N = 0;
+  EntSld3 = {};
+  EntSld4N = 0;
+  EntSld4 = {};
+  EntSldCN = 0;
+  EntSldC = {};
+  EntSldEN = 0;
+  EntSldE = {};
+  EntSldON = 0;
+  EntSldO = {};
+  EntSldGN = 0;
+  EntSldG = {};
+  t_MemN = 0;
+  t_Mem = {};
+  t_PLineN = 0;
+  t_PLine = {};
+  aCol = 0;
+  aSCol = 0;
+}
+
+void TJGdata::DataFree() {
+  // Releases the 23 growable arrays and leaves the counts as they were. Every reader of an
+  // array checks the index against the array itself too, so a call after this stays safe.
+  IPoints = {};
+  LGrpStat = {};
+  LGrpName = {};
+  LayStat = {};
+  LayName = {};
+  EntNo = {};
+  EntLine = {};
+  EntCirc = {};
+  EntArc = {};
+  EntText = {};
+  EntPnt = {};
+  EntMark = {};
+  EntDim = {};
+  EntBlk = {};
+  EntSld2 = {};
+  EntSld3 = {};
+  EntSld4 = {};
+  EntSldC = {};
+  EntSldE = {};
+  EntSldO = {};
+  EntSldG = {};
+  t_Mem = {};
+  t_PLine = {};
+}
+
+void TJGdata::StopJwwGaibu() {
+  t_MemN = 0;
+  t_Mem = {};
+}
+
+void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) { a1 = a2; }
+
+void TJGdata::AddEntNo(int yn, int no) {
+  TJwwEntNo& e = GrowAppend(EntNo, EntN);
+  e.yn = yn;
+  e.no = no;
+}
+
+void TJGdata::SetEntAttr(TJwwEntAttr& att) {
+  att.IPNo = w_IPNo;
+  att.LGrp = w_LGrp;
+  att.Lay = w_Lay;
+  att.Col = w_Col;
+  att.Ltp = w_Ltp;
+  att.Wid = w_Wid;
+  att.Attr = w_Attr;
+}

@@ -1,0 +1,45 @@
+// Small text, number, file and plane-geometry helpers. None of them fails: bad number text reads
+// as 0, out-of-range arguments give neutral results, file operations answer true or false.
+// Texts are UTF-16; every index is 0-based and counts UTF-16 code units.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// ---- numbers ----
+int StrToIntZero(std::u16string_view s);
+std::u16string IntToText(int n);
+double StrToFloatZero(std::u16string_view s);
+std::u16string FloatToText(double x);
+// Upper-case hexadecimal, at least one digit, no prefix; negative values as 32-bit two's complement.
+std::u16string IntToHex(int n);
+
+// ---- text ----
+int TextLen(std::u16string_view s);
+std::u16string TextChar(std::u16string_view s, int i);
+int TextPos(std::u16string_view sub, std::u16string_view s);
+std::u16string TextFrom(std::u16string_view s, int i);
+std::u16string TextMid(std::u16string_view s, int i, int n);
+std::u16string DeleteBlanks(std::u16string_view s);
+bool IsHankaku(std::u16string_view s);
+int SurrogateKind(std::u16string_view s);
+
+// ---- files and keys ----
+bool FileFound(const std::u16string& name);
+bool DeleteFileQuiet(const std::u16string& name);
+bool EscPressed();
+
+int MakeRGB(int r, int g, int b);
+
+// ---- plane geometry (radians unless the name says degrees) ----
+bool NearEqual(double a, double b);
+double LineAngle(double dx, double dy);
+double LineAngleDeg(double dx, double dy);
+double PointDist(double x1, double y1, double x2, double y2);
+void RotatePoint(double x, double y, double cx, double cy, double ang, double& ox, double& oy);
+
+// The decimal angle constants every construction uses (not full precision, on purpose: the
+// host's own figures are computed with them).
+constexpr double kPi = 3.14159265358979;
+constexpr double kTwoPi = 6.28318530717958;
+constexpr double kHalfPi = 1.570796326794895;

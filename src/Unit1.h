@@ -1,0 +1,115 @@
+// TForm1: the tool's one window, on control models. It never touches a real window: a front end
+// realises the models as controls, copies what the user typed back into them before it calls a
+// handler, and closes the real window when CloseRequested turns true (then calls FormClose).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "JwwGaibu.h"
+
+struct TLabelModel {
+  bool Visible = true;
+  std::u16string Caption;
+};
+
+struct TEditModel {
+  bool Visible = true;
+  std::u16string Text;
+};
+
+struct TComboBoxModel {
+  bool Visible = true;
+  std::vector<std::u16string> Items;
+  int ItemIndex = -1;   // -1: no selection
+  std::u16string Text;  // the edit text of an editable combo box (ComboBox4)
+};
+
+struct TButtonModel {
+  std::u16string Caption;
+  bool Default = false;  // answers Enter
+  bool Cancel = false;   // answers Escape
+};
+
+struct TTabSheetModel {
+  std::u16string Caption;
+};
+
+enum class TWindowState { wsNormal, wsMinimized };
+
+class TForm1 {
+ public:
+  // `args` are the command-line arguments after the program name; `exeName` is the executable's
+  // full file name (its folder holds JWC_TEMP.TXT and the settings file).
+  TForm1(std::vector<std::u16string> args, std::u16string exeName);
+  ~TForm1();
+
+  // ---- fields, in declared order ----
+  std::u16string AppPath;
+  std::u16string DatFile;
+  std::unique_ptr<TJGdata> JG;
+  int lgrp = -1;
+  int lay = -1;
+  int ltp = 0;
+  int wid = -1;
+  double c10_r = 100, c10_h = 1, c10_a = 0;
+  int c11_n = 2;
+  double c12_r = 100, c12_d = 10;
+  int c12_n = 2;
+  double c13_a = 0, c13_d = 10;
+  int c13_n = 2;
+  double c14_a = 0, c14_d = 10;
+  int c14_n = 2;
+
+  // ---- the window (Form1) and its controls ----
+  std::u16string Caption;  // "w326 - 補助線の作図"
+  TWindowState WindowState = TWindowState::wsNormal;
+  int Left = 50;
+  int Top = 50;
+  TTabSheetModel TabSheet1, TabSheet2;
+  TTabSheetModel* ActivePage = nullptr;  // &TabSheet1 or &TabSheet2
+  TLabelModel LabelA1, LabelA2, LabelA3;
+  TEditModel EditA1, EditA2, EditA3;
+  TLabelModel Label1, Label2, Label3, Label4;
+  TComboBoxModel ComboBox1, ComboBox2, ComboBox3, ComboBox4;
+  TButtonModel Button1, Button2;
+
+  // Set when the form asks its window to close; the front end then closes it and calls
+  // FormClose. Nothing else runs after that.
+  bool CloseRequested = false;
+  // True once FormShow decided the window is to be shown (a page waits for OK or Cancel).
+  bool ShowWindow = false;
+
+  // ---- handlers ----
+  void FormShow();
+  void Button1Click();  // OK, also Enter
+  void Button2Click();  // Cancel, also Escape
+  void FormClose();     // runs once, however the window closes
+
+  // ---- settings file ----
+  void OpenDatFile();
+  void SaveDatFile();
+
+  // ---- pages ----
+  void SetupParamPage(const std::u16string& sw);
+  void SetupSettingsPage();
+
+  // ---- construction commands (Commands.cpp) ----
+  // The immediate ones return false when the window was closed and start-up must stop.
+  bool RunImmediate(const std::u16string& sw);
+  void RunParam(const std::u16string& sw);
+
+  const std::vector<std::u16string>& Args() const { return args_; }
+
+ private:
+  void Close();  // asks the window to close
+  std::u16string Arg(std::size_t i) const;
+
+  std::vector<std::u16string> args_;
+  std::u16string exeName_;
+  bool closed_ = false;
+};
+
+// The application title and the form's caption.
+extern const char16_t kAppTitle[];

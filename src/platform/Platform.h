@@ -1,0 +1,57 @@
+// The platform layer: everything the tool needs from the operating system.
+// Only this layer (and the Win32 front end) may include <windows.h>.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// How a text file was (or is to be) encoded.
+enum class Encoding { Ansi, Utf8, Utf16LE, Utf16BE };
+
+// Called once per line, without its line break. The view is valid only during the call.
+using LineSink = std::function<void(std::u16string_view line)>;
+
+// Reads the whole file named `path`, detects its encoding by byte-order mark (UTF-8, UTF-16 LE,
+// UTF-16 BE; the ANSI code page without one), decodes it and hands every line to `onLine`.
+// Lines end at CR LF, a lone CR or a lone LF; a line end after the last line makes no further
+// line. Undecodable bytes become U+FFFD; decoding never fails. Returns false, without calling
+// `onLine`, when the file cannot be opened or read (missing, a folder, no permission).
+bool LoadTextFile(const std::u16string& path, Encoding& encoding, const LineSink& onLine);
+
+// The same, collecting the lines.
+bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
+                   Encoding& encoding);
+
+// Creates or replaces `path` with `count` lines, each followed by CR LF: UTF-8 with a byte-order
+// mark when `utf8`, else the ANSI code page (characters it cannot hold are substituted).
+// Returns true only when the whole file was written and closed. Leaves cleaning up to the caller.
+bool SaveTextLines(const std::u16string& path, const std::u16string* lines, std::size_t count,
+                   bool utf8);
+
+// The ANSI code page: the system's on Windows, code page 932 elsewhere.
+std::u16string AnsiToUtf16(std::string_view bytes);
+std::string Utf16ToAnsi(std::u16string_view text);
+
+// True when `path` names an existing file (not a folder); a symbolic link counts by its target.
+bool FileExists(const std::u16string& path);
+
+// Deletes the file; false when the system refuses (missing, access denied, a folder, ...).
+bool RemoveFile(const std::u16string& path);
+
+// The system-wide state of the Escape key at this moment. Tests and tools can pin the answer.
+bool EscapeKeyDown();
+enum class EscapeOverride { None, Up, Down };
+void SetEscapeOverride(EscapeOverride state);
+
+// The running executable's full file name.
+std::u16string ExecutableFileName();
+
+// The folder separator of this platform ('\\' on Windows, '/' elsewhere).
+char16_t PathSeparator();
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+// The pieces of jgtool: the JSON dump of a TJGdata and the script runner.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "JwwGaibu.h"
+
+// The whole object as one JSON object (UTF-8), followed by a line feed.
+std::string DumpJson(TJGdata& jg);
+
+// Runs a script of library calls, one a line, on one fresh TJGdata. Returns the exit status:
+// 0 when the script ran to its end, 2 when a line could not be run (reported on `err` as
+// "line N: why").
+int RunScript(std::istream& in, std::ostream& out, std::ostream& err);
