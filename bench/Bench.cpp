@@ -1,0 +1,152 @@
+// Google Benchmark: reading a realistic exchange file, re-emitting polylines, and the number
+// helpers every record goes through.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ExchangeGen.h"
+#include "JwwGaibu.h"
+#include "MyFunc.h"
+#include "Utf.h"
+#include "platform/Platform.h"
+
+namespace {
+
+std::string ScratchFile(const std::string& name) {
+  const char* tmp = std::getenv("TMPDIR");
+  return std::string(tmp && *tmp ? tmp : "/tmp") + "/w326bench-" + std::to_string(getpid()) + "-" +
+         name;
+}
+
+// The realistic file: W326_BENCH_FILE when set (scripts/bench.sh passes the one it times the
+// other tools on), else one of 50 MB written once per process.
+const std::string& RealisticFile() {
+  static const std::string path = [] {
+    if (const char* p = std::getenv("W326_BENCH_FILE")) return std::string(p);
+    const std::string made = ScratchFile("realistic.txt");
+    WriteRealisticExchange(made, 50 * 1000 * 1000);
+    std::atexit([] { std::remove(ScratchFile("realistic.txt").c_str()); });
+    return made;
+  }();
+  return path;
+}
+
+long FileSize(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return 0;
+  std::fseek(f, 0, SEEK_END);
+  const long n = std::ftell(f);
+  std::fclose(f);
+  return n;
+}
+
+void BM_OpenTempFile(benchmark::State& state) {
+  const std::string& path = RealisticFile();
+  const std::u16string path16 = Utf8ToUtf16(path);
+  int entities = 0;
+  for (auto _ : state) {
+    TJGdata jg;
+    jg.OpenTempFile(path16);
+    entities = jg.EntN;
+    benchmark::DoNotOptimize(entities);
+  }
+  if (entities == 0) state.SkipWithError("nothing read");
+  state.SetBytesProcessed(state.iterations() * FileSize(path));
+  state.counters["entities"] = entities;
+}
+BENCHMARK(BM_OpenTempFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// Re-emission of N lines in N/10 polylines, with the stored attributes.
+void BM_S_EntAllp(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  const std::string path = ScratchFile("polylines-" + std::to_string(lines) + ".txt");
+  WritePolylineExchange(path, lines, 10);
+  TJGdata jg;
+  jg.OpenTempFile(Utf8ToUtf16(path));
+  std::remove(path.c_str());
+  if (jg.EntLineN != lines) {
+    state.SkipWithError("the polyline file did not read back");
+    return;
+  }
+  platform::SetEscapeOverride(platform::EscapeOverride::Up);
+  for (auto _ : state) {
+    state.PauseTiming();
+    jg.StopJwwGaibu();
+    jg.S_Init();
+    state.ResumeTiming();
+    jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
+  }
+  state.counters["buffer_lines"] = jg.t_MemN;
+  state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_S_EntAllp)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Values as the commands produce them: coordinates, radii, angles, whole numbers.
+std::vector<double> SomeDoubles() {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> coord(-50000, 50000);
+  std::vector<double> v;
+  for (int i = 0; i < 4096; ++i) {
+    switch (i % 4) {
+      case 0:
+        v.push_back(coord(rng));
+        break;
+      case 1:
+        v.push_back(static_cast<int>(coord(rng)));
+        break;
+      case 2:
+        v.push_back(coord(rng) / 7.0e6);
+        break;
+      default:
+        v.push_back(5e7 + coord(rng) / 3.0);
+        break;
+    }
+  }
+  return v;
+}
+
+void BM_FloatToText(benchmark::State& state) {
+  const std::vector<double> v = SomeDoubles();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(FloatToText(v[i]));
+    i = (i + 1) & 4095;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FloatToText);
+
+void BM_StrToFloatZero(benchmark::State& state) {
+  std::vector<std::u16string> texts;
+  for (double d : SomeDoubles()) texts.push_back(FloatToText(d));
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(StrToFloatZero(texts[i]));
+    i = (i + 1) & 4095;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StrToFloatZero);
+
+void BM_StrToIntZero(benchmark::State& state) {
+  std::vector<std::u16string> texts;
+  std::mt19937 rng(9);
+  for (int i = 0; i < 4096; ++i)
+    texts.push_back(IntToText(static_cast<int>(rng() % 200000) - 100000));
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(StrToIntZero(texts[i]));
+    i = (i + 1) & 4095;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StrToIntZero);
+
+}  // namespace
+
+BENCHMARK_MAIN();
