@@ -44,6 +44,7 @@ class TJsonOut {
     first_ = true;
   }
   void Close(char c) {
+    LineBreak();
     s += c;
     first_ = false;
   }
@@ -53,16 +54,24 @@ class TJsonOut {
     s += name;
     s += "\":";
   }
-  // The separator before a list element.
+  // The separator before a member or a list element.
   void Sep() {
     if (!first_) s += ',';
     first_ = false;
+    LineBreak();
   }
-  // A line break between the top-level members and between records, to keep big dumps readable.
-  void Newline() { s += '\n'; }
+  // Asks for a line break before the next member, element or closing bracket: top-level members
+  // and records stand one a line, to keep big dumps readable.
+  void Newline() { newline_ = true; }
 
  private:
+  void LineBreak() {
+    if (newline_) s += '\n';
+    newline_ = false;
+  }
+
   bool first_ = true;
+  bool newline_ = false;
 };
 
 void TJsonOut::Text(std::u16string_view t) {
@@ -323,8 +332,8 @@ template <class T>
 void List(TJsonOut& j, const T* a, std::size_t from, std::size_t to, bool onePerLine) {
   j.Open('[');
   for (std::size_t i = from; i < to; ++i) {
-    j.Sep();
     if (onePerLine) j.Newline();
+    j.Sep();
     Put(j, a[i]);
   }
   if (onePerLine && to > from) j.Newline();
