@@ -1,0 +1,391 @@
+// The platform layer on POSIX systems. Paths are UTF-16 in the program and UTF-8 for the system;
+// the ANSI code page is code page 932, as on a Japanese Windows, decoded with iconv.
+#include <errno.h>
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstring>
+#include <memory>
+
+#include "Utf.h"
+#include "platform/Platform.h"
+
+namespace platform {
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+constexpr const char* kNativeUtf16 =
+    std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+constexpr const char* kAnsiCodePage = "CP932";
+
+// A name the system can take: UTF-8, and no NUL inside (which would silently name another file).
+bool ToSystemPath(const std::u16string& path, std::string& out) {
+  if (path.empty() || path.find(u'\0') != std::u16string::npos) return false;
+  out = Utf16ToUtf8(path);
+  return true;
+}
+
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (valid()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t get() const { return cd_; }
+
+ private:
+  iconv_t cd_;
+};
+
+// One converter per direction and thread, opened on first use and kept: opening iconv per line
+// would cost more than the decoding.
+Converter& AnsiDecoder() {
+  thread_local Converter c(kNativeUtf16, kAnsiCodePage);
+  return c;
+}
+
+Converter& AnsiEncoder() {
+  thread_local Converter c(kAnsiCodePage, kNativeUtf16);
+  return c;
+}
+
+// Decodes code page 932 bytes into `out`, which has room for `n` code units: every character of
+// the code page, and every replacement, takes at least one byte for its one code unit.
+std::size_t DecodeAnsiInto(const unsigned char* p, std::size_t n, char16_t* out) {
+  const unsigned char* const end = p + n;
+  char16_t* o = out;
+  char16_t* const outEnd = out + n;
+  while (p != end) {
+    while (p != end && *p < 0x80) *o++ = *p++;
+    if (p == end) break;
+    Converter& cd = AnsiDecoder();
+    if (!cd.valid()) {
+      *o++ = kReplacement;
+      ++p;
+      continue;
+    }
+    iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+    char* in = reinterpret_cast<char*>(const_cast<unsigned char*>(p));
+    std::size_t inLeft = static_cast<std::size_t>(end - p);
+    char* op = reinterpret_cast<char*>(o);
+    std::size_t outLeft = static_cast<std::size_t>(outEnd - o) * sizeof(char16_t);
+    const std::size_t rc = iconv(cd.get(), &in, &inLeft, &op, &outLeft);
+    const int err = errno;
+    p = reinterpret_cast<const unsigned char*>(in);
+    o = reinterpret_cast<char16_t*>(op);
+    if (rc != static_cast<std::size_t>(-1)) break;
+    if (o == outEnd || err == E2BIG) break;  // cannot happen with room for one unit per byte
+    // A byte that starts no character here (or a lead byte without its trail): one
+    // replacement, and decoding goes on with the next byte.
+    *o++ = kReplacement;
+    ++p;
+  }
+  return static_cast<std::size_t>(o - out);
+}
+
+void AppendAnsi(std::u16string_view text, std::string& out) {
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    while (i < n && text[i] < 0x80) out += static_cast<char>(text[i++]);
+    if (i >= n) break;
+    Converter& cd = AnsiEncoder();
+    if (!cd.valid()) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+    // A code unit never takes more than two bytes of the code page.
+    const std::size_t at = out.size();
+    out.resize(at + 2 * (n - i));
+    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data() + i));
+    std::size_t inLeft = (n - i) * sizeof(char16_t);
+    char* op = out.data() + at;
+    std::size_t outLeft = 2 * (n - i);
+    const std::size_t rc = iconv(cd.get(), &in, &inLeft, &op, &outLeft);
+    const int err = errno;
+    out.resize(static_cast<std::size_t>(op - out.data()));
+    i = n - inLeft / sizeof(char16_t);
+    if (rc != static_cast<std::size_t>(-1)) break;
+    if (err == E2BIG) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    // A character the code page cannot hold (a surrogate pair counts as one): substituted.
+    out += '?';
+    const bool pair = i + 1 < n && text[i] >= 0xD800 && text[i] <= 0xDBFF &&
+                      text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    i += pair ? 2 : 1;
+  }
+}
+
+// Reads the whole file. Regular files are read in one go from their size; anything that grows
+// while being read, or reports no size, is read on until its end.
+bool ReadWholeFile(const std::u16string& path, std::unique_ptr<unsigned char[]>& data,
+                   std::size_t& size) {
+  std::string name;
+  if (!ToSystemPath(path, name)) return false;
+  const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    return false;
+  }
+  std::size_t capacity = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 65536;
+  data.reset(new unsigned char[capacity]);
+  size = 0;
+  for (;;) {
+    if (size == capacity) {
+      const std::size_t bigger = capacity * 2;
+      std::unique_ptr<unsigned char[]> grown(new unsigned char[bigger]);
+      std::memcpy(grown.get(), data.get(), size);
+      data = std::move(grown);
+      capacity = bigger;
+    }
+    const ssize_t got = read(fd, data.get() + size, capacity - size);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      close(fd);
+      return false;
+    }
+    if (got == 0) break;
+    size += static_cast<std::size_t>(got);
+  }
+  close(fd);
+  return true;
+}
+
+// Keeps the line buffer at least `n` code units long; it is reused for every line.
+char16_t* LineRoom(std::unique_ptr<char16_t[]>& buf, std::size_t& capacity, std::size_t n) {
+  if (n > capacity) {
+    capacity = std::max(n, capacity * 2);
+    buf.reset(new char16_t[capacity]);
+  }
+  return buf.get();
+}
+
+// Lines of a byte encoding (code page 932 or UTF-8). Neither has CR or LF inside a multi-byte
+// character, so lines are cut on the bytes first and decoded one by one; a line of pure ASCII is
+// widened directly.
+void SplitByteLines(const unsigned char* p, const unsigned char* end, bool utf8,
+                    const LineSink& onLine) {
+  std::unique_ptr<char16_t[]> buf;
+  std::size_t capacity = 0;
+  while (p != end) {
+    const unsigned char* q = p;
+    unsigned char high = 0;
+    while (q != end && *q != '\r' && *q != '\n') high |= *q++;
+    const std::size_t len = static_cast<std::size_t>(q - p);
+    char16_t* out = LineRoom(buf, capacity, len > 0 ? len : 1);
+    std::size_t units;
+    if (high < 0x80) {
+      for (std::size_t k = 0; k < len; ++k) out[k] = p[k];
+      units = len;
+    } else if (utf8) {
+      units = Utf8ToUtf16Into(std::string_view(reinterpret_cast<const char*>(p), len), out);
+    } else {
+      units = DecodeAnsiInto(p, len, out);
+    }
+    onLine(std::u16string_view(out, units));
+    if (q == end) break;
+    q += (*q == '\r' && q + 1 != end && q[1] == '\n') ? 2 : 1;
+    p = q;
+  }
+}
+
+// Lines of UTF-16 in either byte order. An odd byte at the end is one undecodable unit.
+void SplitUtf16Lines(const unsigned char* p, std::size_t bytes, bool bigEndian,
+                     const LineSink& onLine) {
+  const std::size_t whole = bytes / 2;
+  const std::size_t total = whole + (bytes % 2);
+  auto unitAt = [&](std::size_t i) -> char16_t {
+    if (i >= whole) return kReplacement;
+    const unsigned a = p[2 * i], b = p[2 * i + 1];
+    return static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+  };
+  std::unique_ptr<char16_t[]> buf;
+  std::size_t capacity = 0;
+  std::size_t i = 0;
+  while (i < total) {
+    std::size_t j = i;
+    while (j < total) {
+      const char16_t c = unitAt(j);
+      if (c == u'\r' || c == u'\n') break;
+      ++j;
+    }
+    char16_t* out = LineRoom(buf, capacity, j > i ? j - i : 1);
+    for (std::size_t k = i; k < j; ++k) out[k - i] = unitAt(k);
+    onLine(std::u16string_view(out, j - i));
+    if (j >= total) break;
+    j += (unitAt(j) == u'\r' && j + 1 < total && unitAt(j + 1) == u'\n') ? 2 : 1;
+    i = j;
+  }
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t put = write(fd, p, left);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (put == 0) return false;
+    p += put;
+    left -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+std::atomic<EscapeOverride> gEscapeOverride{EscapeOverride::None};
+
+}  // namespace
+
+bool LoadTextFile(const std::u16string& path, Encoding& encoding, const LineSink& onLine) {
+  try {
+    std::unique_ptr<unsigned char[]> data;
+    std::size_t size = 0;
+    if (!ReadWholeFile(path, data, size)) return false;
+    const unsigned char* p = data.get();
+    if (size >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
+      encoding = Encoding::Utf8;
+      SplitByteLines(p + 3, p + size, true, onLine);
+    } else if (size >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
+      encoding = Encoding::Utf16LE;
+      SplitUtf16Lines(p + 2, size - 2, false, onLine);
+    } else if (size >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
+      encoding = Encoding::Utf16BE;
+      SplitUtf16Lines(p + 2, size - 2, true, onLine);
+    } else {
+      encoding = Encoding::Ansi;
+      SplitByteLines(p, p + size, false, onLine);
+    }
+    return true;
+  } catch (...) {
+    // Out of memory for a huge file: as unreadable.
+    return false;
+  }
+}
+
+bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
+                   Encoding& encoding) {
+  std::vector<std::u16string> got;
+  const bool ok =
+      LoadTextFile(path, encoding, [&](std::u16string_view line) { got.emplace_back(line); });
+  if (ok) lines = std::move(got);
+  return ok;
+}
+
+bool SaveTextLines(const std::u16string& path, const std::u16string* lines, std::size_t count,
+                   bool utf8) {
+  if (lines == nullptr && count > 0) return false;
+  std::string name;
+  if (!ToSystemPath(path, name)) return false;
+  try {
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    constexpr std::size_t kChunk = 1 << 16;
+    std::string chunk;
+    chunk.reserve(kChunk + 1024);
+    if (utf8) chunk = "\xEF\xBB\xBF";
+    bool ok = true;
+    for (std::size_t k = 0; k < count && ok; ++k) {
+      if (utf8)
+        AppendUtf16AsUtf8(lines[k], chunk);
+      else
+        AppendAnsi(lines[k], chunk);
+      chunk += "\r\n";
+      if (chunk.size() >= kChunk) {
+        ok = WriteAll(fd, chunk);
+        chunk.clear();
+      }
+    }
+    if (ok) ok = WriteAll(fd, chunk);
+    // A full disk or a network file can report its failure only at close.
+    if (close(fd) != 0) ok = false;
+    return ok;
+  } catch (...) {
+    return false;
+  }
+}
+
+std::u16string AnsiToUtf16(std::string_view bytes) {
+  try {
+    std::u16string out(bytes.size(), u'\0');
+    out.resize(DecodeAnsiInto(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                              out.data()));
+    return out;
+  } catch (...) {
+    return {};
+  }
+}
+
+std::string Utf16ToAnsi(std::u16string_view text) {
+  try {
+    std::string out;
+    out.reserve(text.size());
+    AppendAnsi(text, out);
+    return out;
+  } catch (...) {
+    return {};
+  }
+}
+
+bool FileExists(const std::u16string& path) {
+  std::string name;
+  if (!ToSystemPath(path, name)) return false;
+  struct stat st {};
+  return stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool RemoveFile(const std::u16string& path) {
+  std::string name;
+  if (!ToSystemPath(path, name)) return false;
+  return unlink(name.c_str()) == 0;
+}
+
+bool EscapeKeyDown() {
+  // No system-wide keyboard state to ask here: only a pinned answer can say "down".
+  return gEscapeOverride.load() == EscapeOverride::Down;
+}
+
+void SetEscapeOverride(EscapeOverride state) {
+  gEscapeOverride.store(state);
+}
+
+std::u16string ExecutableFileName() {
+  try {
+    std::string buf(256, '\0');
+    for (;;) {
+      const ssize_t got = readlink("/proc/self/exe", buf.data(), buf.size());
+      if (got < 0) return {};
+      if (static_cast<std::size_t>(got) < buf.size()) {
+        buf.resize(static_cast<std::size_t>(got));
+        return Utf8ToUtf16(buf);
+      }
+      if (buf.size() > (1u << 20)) return {};
+      buf.resize(buf.size() * 2);
+    }
+  } catch (...) {
+    return {};
+  }
+}
+
+char16_t PathSeparator() {
+  return u'/';
+}
+
+}  // namespace platform
