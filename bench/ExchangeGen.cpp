@@ -112,7 +112,7 @@ class Writer {
 
   void Entity(std::string& out) {
     const int kind = Pick(100);
-    char rec[48];
+    char rec[160];
     if (kind < 45) {  // line
       Nums(out, 4);
     } else if (kind < 55) {  // polyline of 3 to 12 segments
@@ -194,7 +194,8 @@ class Writer {
     } else {  // block insert
       out += "BL ";
       Nums(out, 2);
-      out += " " + platform::Utf16ToAnsi(u"便器-洋式");
+      out += ' ';
+      out += platform::Utf16ToAnsi(u"便器-洋式");
     }
     out += "\r\n";
   }
@@ -222,7 +223,7 @@ std::size_t WriteRealisticExchange(const std::string& path, std::size_t bytes, s
 std::size_t WritePolylineExchange(const std::string& path, int lines, int perCurve) {
   std::string out;
   AppendHeader(out);
-  char rec[64];
+  char rec[160];
   for (int i = 0; i < lines; ++i) {
     if (i % perCurve == 0) {
       if (i) out += "#\r\n";

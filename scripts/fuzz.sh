@@ -19,8 +19,10 @@ cmake --build "$build" -j2 --target "${targets[@]}"
 # ---- seeds, copied from the cases at every run (the corpora live in build/ only) ----
 seed_reader() {
   local dir=$1
-  find tests/cases samples -type f -name 'JWC_TEMP.TXT' -print0 2>/dev/null |
-    while IFS= read -r -d '' f; do cp "$f" "$dir/case-$(cksum <"$f" | cut -d' ' -f1)"; done
+  local f
+  while IFS= read -r -d '' f; do
+    cp "$f" "$dir/case-$(cksum <"$f" | cut -d' ' -f1)"
+  done < <(find tests/cases samples -type f -name 'JWC_TEMP.TXT' -print0 2>/dev/null || true)
 }
 seed_form() {
   # One seed per end-to-end case: its arguments, settings file, exchange file and console input.
