@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -130,42 +131,71 @@ void AppendAnsi(std::u16string_view text, std::string& out) {
   }
 }
 
-// Reads the whole file. Regular files are read in one go from their size; anything that grows
-// while being read, or reports no size, is read on until its end.
-bool ReadWholeFile(const std::u16string& path, std::unique_ptr<unsigned char[]>& data,
-                   std::size_t& size) {
-  std::string name;
-  if (!ToSystemPath(path, name)) return false;
-  const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    close(fd);
-    return false;
+// The file passes through one buffer that holds the lines not yet handed over: reading it whole
+// first would double the memory of a big file and run every byte through memory twice.
+class FileStream {
+ public:
+  ~FileStream() {
+    if (fd_ >= 0) close(fd_);
   }
-  std::size_t capacity = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 65536;
-  data.reset(new unsigned char[capacity]);
-  size = 0;
-  for (;;) {
-    if (size == capacity) {
-      const std::size_t bigger = capacity * 2;
+  bool Open(const std::u16string& path) {
+    std::string name;
+    if (!ToSystemPath(path, name)) return false;
+    fd_ = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return false;
+    struct stat st {};
+    // A folder opens but cannot be read as a file.
+    if (fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    capacity_ = kInitial;
+    data_.reset(new unsigned char[capacity_]);
+    return true;
+  }
+  // Keeps the pending bytes, makes room and reads once more; false on a read error.
+  bool More() {
+    if (begin_ > 0) {
+      std::memmove(data_.get(), data_.get() + begin_, end_ - begin_);
+      end_ -= begin_;
+      begin_ = 0;
+    }
+    if (end_ + 2 > capacity_) {  // one line longer than the buffer
+      const std::size_t bigger = capacity_ * 2;
       std::unique_ptr<unsigned char[]> grown(new unsigned char[bigger]);
-      std::memcpy(grown.get(), data.get(), size);
-      data = std::move(grown);
-      capacity = bigger;
+      std::memcpy(grown.get(), data_.get(), end_);
+      data_ = std::move(grown);
+      capacity_ = bigger;
     }
-    const ssize_t got = read(fd, data.get() + size, capacity - size);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      close(fd);
-      return false;
+    for (;;) {
+      // Two bytes stay free for the end of a UTF-16 file (see SplitUtf16Lines).
+      const ssize_t got = read(fd_, data_.get() + end_, capacity_ - 2 - end_);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if (got == 0)
+        eof_ = true;
+      else
+        end_ += static_cast<std::size_t>(got);
+      return true;
     }
-    if (got == 0) break;
-    size += static_cast<std::size_t>(got);
   }
-  close(fd);
-  return true;
-}
+  const unsigned char* begin() const { return data_.get() + begin_; }
+  const unsigned char* end() const { return data_.get() + end_; }
+  std::size_t size() const { return end_ - begin_; }
+  void Consume(std::size_t n) { begin_ += n; }
+  bool eof() const { return eof_; }
+  // Replaces the last byte by two; More always leaves room for them.
+  void ReplaceLastByte(unsigned char a, unsigned char b) {
+    data_[end_ - 1] = a;
+    data_[end_++] = b;
+  }
+
+ private:
+  static constexpr std::size_t kInitial = 1 << 18;
+  int fd_ = -1;
+  std::unique_ptr<unsigned char[]> data_;
+  std::size_t capacity_ = 0, begin_ = 0, end_ = 0;
+  bool eof_ = false;
+};
 
 // Keeps the line buffer at least `n` code units long; it is reused for every line.
 char16_t* LineRoom(std::unique_ptr<char16_t[]>& buf, std::size_t& capacity, std::size_t n) {
@@ -176,22 +206,71 @@ char16_t* LineRoom(std::unique_ptr<char16_t[]>& buf, std::size_t& capacity, std:
   return buf.get();
 }
 
+// Eight bytes at a time: the files are tens of megabytes of mostly ASCII numbers.
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+
+std::uint64_t Load8(const unsigned char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+bool HasZeroByte(std::uint64_t v) {
+  return ((v - kOnes) & ~v & kHighs) != 0;
+}
+
+bool HasLineEnd(std::uint64_t v) {
+  return HasZeroByte(v ^ (kOnes * '\r')) || HasZeroByte(v ^ (kOnes * '\n'));
+}
+
+// Widens ASCII bytes to code units.
+void WidenAscii(const unsigned char* p, std::size_t n, char16_t* out) {
+  std::size_t k = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; k + 4 <= n; k += 4) {
+      std::uint32_t four;
+      std::memcpy(&four, p + k, sizeof four);
+      std::uint64_t v = four;
+      v = (v | (v << 16)) & 0x0000FFFF0000FFFFull;
+      v = (v | (v << 8)) & 0x00FF00FF00FF00FFull;
+      std::memcpy(out + k, &v, sizeof v);
+    }
+  }
+  for (; k < n; ++k) out[k] = p[k];
+}
+
 // Lines of a byte encoding (code page 932 or UTF-8). Neither has CR or LF inside a multi-byte
 // character, so lines are cut on the bytes first and decoded one by one; a line of pure ASCII is
-// widened directly.
-void SplitByteLines(const unsigned char* p, const unsigned char* end, bool utf8,
-                    const LineSink& onLine) {
+// widened directly, without the converter.
+bool SplitByteLines(FileStream& in, bool utf8, const LineSink& onLine) {
   std::unique_ptr<char16_t[]> buf;
   std::size_t capacity = 0;
-  while (p != end) {
+  for (;;) {
+    const unsigned char* const p = in.begin();
+    const unsigned char* const end = in.end();
     const unsigned char* q = p;
-    unsigned char high = 0;
+    std::uint64_t high = 0;
+    while (end - q >= 8) {
+      const std::uint64_t v = Load8(q);
+      if (HasLineEnd(v)) break;
+      high |= v;
+      q += 8;
+    }
     while (q != end && *q != '\r' && *q != '\n') high |= *q++;
+    // A line is complete at its line end, or at the end of the file; a CR as the last byte read
+    // may still have its LF coming.
+    const bool complete = q != end ? (*q == '\n' || q + 1 != end || in.eof()) : in.eof();
+    if (!complete) {
+      if (!in.More()) return false;
+      continue;
+    }
+    if (q == end && p == end) return true;  // a final line end makes no further line
     const std::size_t len = static_cast<std::size_t>(q - p);
     char16_t* out = LineRoom(buf, capacity, len > 0 ? len : 1);
     std::size_t units;
-    if (high < 0x80) {
-      for (std::size_t k = 0; k < len; ++k) out[k] = p[k];
+    if ((high & kHighs) == 0) {
+      WidenAscii(p, len, out);
       units = len;
     } else if (utf8) {
       units = Utf8ToUtf16Into(std::string_view(reinterpret_cast<const char*>(p), len), out);
@@ -199,38 +278,48 @@ void SplitByteLines(const unsigned char* p, const unsigned char* end, bool utf8,
       units = DecodeAnsiInto(p, len, out);
     }
     onLine(std::u16string_view(out, units));
-    if (q == end) break;
-    q += (*q == '\r' && q + 1 != end && q[1] == '\n') ? 2 : 1;
-    p = q;
+    if (q == end) return true;
+    in.Consume(len + ((*q == '\r' && q + 1 != end && q[1] == '\n') ? 2 : 1));
   }
 }
 
 // Lines of UTF-16 in either byte order. An odd byte at the end is one undecodable unit.
-void SplitUtf16Lines(const unsigned char* p, std::size_t bytes, bool bigEndian,
-                     const LineSink& onLine) {
-  const std::size_t whole = bytes / 2;
-  const std::size_t total = whole + (bytes % 2);
-  auto unitAt = [&](std::size_t i) -> char16_t {
-    if (i >= whole) return kReplacement;
-    const unsigned a = p[2 * i], b = p[2 * i + 1];
-    return static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
-  };
+bool SplitUtf16Lines(FileStream& in, bool bigEndian, const LineSink& onLine) {
   std::unique_ptr<char16_t[]> buf;
   std::size_t capacity = 0;
-  std::size_t i = 0;
-  while (i < total) {
-    std::size_t j = i;
-    while (j < total) {
+  for (;;) {
+    if (in.eof() && in.size() % 2 != 0) {
+      // The odd byte becomes the replacement character, in the file's byte order.
+      if (bigEndian)
+        in.ReplaceLastByte(0xFF, 0xFD);
+      else
+        in.ReplaceLastByte(0xFD, 0xFF);
+    }
+    const unsigned char* const p = in.begin();
+    const std::size_t units = in.size() / 2;
+    auto unitAt = [&](std::size_t i) -> char16_t {
+      const unsigned a = p[2 * i], b = p[2 * i + 1];
+      return static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+    };
+    std::size_t j = 0;
+    while (j < units) {
       const char16_t c = unitAt(j);
       if (c == u'\r' || c == u'\n') break;
       ++j;
     }
-    char16_t* out = LineRoom(buf, capacity, j > i ? j - i : 1);
-    for (std::size_t k = i; k < j; ++k) out[k - i] = unitAt(k);
-    onLine(std::u16string_view(out, j - i));
-    if (j >= total) break;
-    j += (unitAt(j) == u'\r' && j + 1 < total && unitAt(j + 1) == u'\n') ? 2 : 1;
-    i = j;
+    const bool complete =
+        j != units ? (unitAt(j) == u'\n' || j + 1 != units || in.eof()) : in.eof();
+    if (!complete) {
+      if (!in.More()) return false;
+      continue;
+    }
+    if (j == units && units == 0) return true;
+    char16_t* out = LineRoom(buf, capacity, j > 0 ? j : 1);
+    for (std::size_t k = 0; k < j; ++k) out[k] = unitAt(k);
+    onLine(std::u16string_view(out, j));
+    if (j == units) return true;
+    const bool crlf = unitAt(j) == u'\r' && j + 1 < units && unitAt(j + 1) == u'\n';
+    in.Consume(2 * (j + (crlf ? 2 : 1)));
   }
 }
 
@@ -256,26 +345,31 @@ std::atomic<EscapeOverride> gEscapeOverride{EscapeOverride::None};
 
 bool LoadTextFile(const std::u16string& path, Encoding& encoding, const LineSink& onLine) {
   try {
-    std::unique_ptr<unsigned char[]> data;
-    std::size_t size = 0;
-    if (!ReadWholeFile(path, data, size)) return false;
-    const unsigned char* p = data.get();
+    FileStream in;
+    if (!in.Open(path)) return false;
+    while (in.size() < 3 && !in.eof())
+      if (!in.More()) return false;
+    const unsigned char* p = in.begin();
+    const std::size_t size = in.size();
     if (size >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
       encoding = Encoding::Utf8;
-      SplitByteLines(p + 3, p + size, true, onLine);
-    } else if (size >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
-      encoding = Encoding::Utf16LE;
-      SplitUtf16Lines(p + 2, size - 2, false, onLine);
-    } else if (size >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
-      encoding = Encoding::Utf16BE;
-      SplitUtf16Lines(p + 2, size - 2, true, onLine);
-    } else {
-      encoding = Encoding::Ansi;
-      SplitByteLines(p, p + size, false, onLine);
+      in.Consume(3);
+      return SplitByteLines(in, true, onLine);
     }
-    return true;
+    if (size >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
+      encoding = Encoding::Utf16LE;
+      in.Consume(2);
+      return SplitUtf16Lines(in, false, onLine);
+    }
+    if (size >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
+      encoding = Encoding::Utf16BE;
+      in.Consume(2);
+      return SplitUtf16Lines(in, true, onLine);
+    }
+    encoding = Encoding::Ansi;
+    return SplitByteLines(in, false, onLine);
   } catch (...) {
-    // Out of memory for a huge file: as unreadable.
+    // Out of memory for an absurdly long line: as unreadable.
     return false;
   }
 }
