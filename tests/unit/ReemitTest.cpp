@@ -2,11 +2,15 @@
 // of S_EntAllp (checked against a plain transcription of the block walk), damaged stores, and
 // breaking off with the Escape key.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -278,9 +282,9 @@ TEST_F(ReemitTest, EntriesOutsideTheStoreAreSkipped) {
   d.AddEntNo(kEntSldG, 0);
   d.AddEntNo(kEntDim, INT_MAX);
   Line(3, 4);
-  d.EntLineN = 5000;           // beyond the array of 1000
-  d.AddEntNo(kEntLine, 1500);  // inside the count, outside the array
-  d.EntN = INT_MAX;            // beyond the order list
+  d.EntSld3N = 5000;         // a count beyond its array, as a script's Set can leave it
+  d.AddEntNo(kEntSld3, 10);  // inside the count, outside the (empty) array
+  d.EntN = INT_MAX;          // beyond the order list
   const Lines all = {"lg0", "ly0", "lc1", "lt1", "1 0 1 1", "2 0 2 1", "ci 0 0 5", "3 0 3 1"};
   EXPECT_EQ(All(), all);
   EXPECT_EQ(Allp(), (Lines{"lg0", "ly0", "lc1", "lt1", "1 0 1 1", "ci 0 0 5", "pl", "2 0 2 1",
@@ -373,8 +377,8 @@ TEST_F(ReemitTest, S_EntLinePContinuesOnlyIntoTheSameCurve) {
       {1, 4, 0, false, 0, {"pl", LineText(2), "#"}},  // next: past the end
       {1, INT_MAX, 4, false, 0, {LineText(2), "#"}},
       {1, -1, 4, true, 4, {LineText(2)}},       // next: position 0, curve 4
-      {4, 0, 0, false, 0, {LineText(4)}},       // no curve: exactly what S_EntLine writes
-      {4, 0, 9, false, 0, {LineText(4), "#"}},  // no curve inside an open block closes it
+      {3, 0, 0, false, 0, {LineText(4)}},       // no curve: exactly what S_EntLine writes
+      {3, 0, 9, false, 0, {LineText(4), "#"}},  // no curve inside an open block closes it
   };
   for (std::size_t k = 0; k < std::size(cases); ++k) {
     const Case& c = cases[k];
@@ -574,6 +578,169 @@ TEST_F(ReemitTest, EscapePressedInTheMiddleBreaksOff) {
         << (c.p ? "S_EntAllp" : "S_EntAll") << " at " << c.pressAt;
     EXPECT_EQ(g_polls, c.pressAt) << "no poll after the one that saw the key";
   }
+}
+
+// ---------------------------------------------------------------- round trip through a file
+
+// Everything an entity carries, in one line, for comparing stores. The text of a dimension is
+// left out: it is written on a line of its own behind the "cs" line, which the host reads but
+// this reader does not.
+std::string Describe(TJGdata& d, const TJwwEntNo& e) {
+  std::ostringstream o;
+  o.precision(17);
+  auto att = [&](const TJwwEntAttr& a) {
+    o << " [" << a.IPNo << ' ' << a.LGrp << ' ' << a.Lay << ' ' << a.Col << ' ' << a.Ltp << ' '
+      << a.Wid << ' ' << a.Attr << ']';
+  };
+  auto text = [&](const TJwwEntText& t, bool withString) {
+    att(t.att);
+    o << ' ' << t.no << ' ' << t.cc << ' ' << t.cn << ' ' << t.mw << ' ' << t.mh << ' ' << t.md
+      << ' ' << t.x1 << ' ' << t.y1 << ' ' << t.x2 << ' ' << t.y2 << ' ' << Utf16ToUtf8(t.fo);
+    if (withString) o << " \"" << Utf16ToUtf8(t.st);
+  };
+  o << e.yn << ':';
+  switch (e.yn) {
+    case kEntLine: {
+      const TJwwEntLine& r = *EntryAt(d.EntLine, d.EntLineN, e.no);
+      att(r.att);
+      o << " crv " << r.CrvNo << ' ' << r.x1 << ' ' << r.y1 << ' ' << r.x2 << ' ' << r.y2;
+      break;
+    }
+    case kEntCirc: {
+      const TJwwEntCircle& r = *EntryAt(d.EntCirc, d.EntCircN, e.no);
+      att(r.att);
+      o << ' ' << r.cx << ' ' << r.cy << ' ' << r.cr;
+      break;
+    }
+    case kEntArc: {
+      const TJwwEntArc& r = *EntryAt(d.EntArc, d.EntArcN, e.no);
+      att(r.att);
+      o << ' ' << r.cx << ' ' << r.cy << ' ' << r.cr << ' ' << r.sa << ' ' << r.ea << ' ' << r.he
+        << ' ' << r.ka;
+      break;
+    }
+    case kEntText:
+      text(*EntryAt(d.EntText, d.EntTextN, e.no), true);
+      break;
+    case kEntPnt: {
+      const TJwwEntPnt& r = *EntryAt(d.EntPnt, d.EntPntN, e.no);
+      att(r.att);
+      o << ' ' << r.px << ' ' << r.py;
+      break;
+    }
+    case kEntMark: {
+      const TJwwEntMark& r = *EntryAt(d.EntMark, d.EntMarkN, e.no);
+      att(r.att);
+      o << ' ' << r.px << ' ' << r.py << ' ' << r.bai << ' ' << r.ang << ' ' << r.cod;
+      break;
+    }
+    case kEntDim: {
+      const TJwwEntDim& r = *EntryAt(d.EntDim, d.EntDimN, e.no);
+      att(r.att);
+      att(r.lin.att);
+      o << ' ' << r.lin.x1 << ' ' << r.lin.y1 << ' ' << r.lin.x2 << ' ' << r.lin.y2;
+      text(r.txt, false);
+      break;
+    }
+    case kEntBlk: {
+      const TJwwEntBlk& r = *EntryAt(d.EntBlk, d.EntBlkN, e.no);
+      o << ' ' << r.px << ' ' << r.py << ' ' << Utf16ToUtf8(r.nam);
+      break;
+    }
+    case kEntSld2: {
+      const TJwwEntSld2& r = *EntryAt(d.EntSld2, d.EntSld2N, e.no);
+      att(r.att);
+      o << ' ' << r.Color << ' ' << r.x1 << ' ' << r.y1 << ' ' << r.x2 << ' ' << r.y2;
+      break;
+    }
+    case kEntSld3: {
+      const TJwwEntSld3& r = *EntryAt(d.EntSld3, d.EntSld3N, e.no);
+      att(r.att);
+      o << ' ' << r.Color << ' ' << r.x1 << ' ' << r.y1 << ' ' << r.x2 << ' ' << r.y2 << ' ' << r.x3
+        << ' ' << r.y3;
+      break;
+    }
+    case kEntSld4: {
+      const TJwwEntSld4& r = *EntryAt(d.EntSld4, d.EntSld4N, e.no);
+      att(r.att);
+      o << ' ' << r.Color << ' ' << r.x1 << ' ' << r.y1 << ' ' << r.x2 << ' ' << r.y2 << ' ' << r.x3
+        << ' ' << r.y3 << ' ' << r.x4 << ' ' << r.y4;
+      break;
+    }
+    case kEntSldC:
+    case kEntSldE: {
+      auto& a = e.yn == kEntSldC ? d.EntSldC : d.EntSldE;
+      const TJwwEntSldC& r = *EntryAt(a, e.yn == kEntSldC ? d.EntSldCN : d.EntSldEN, e.no);
+      att(r.att);
+      o << ' ' << r.Color << ' ' << r.cx << ' ' << r.cy << ' ' << r.cr << ' ' << r.he << ' ' << r.ka
+        << ' ' << r.sa << ' ' << r.da << ' ' << r.fl;
+      break;
+    }
+    case kEntSldO:
+    case kEntSldG: {
+      auto& a = e.yn == kEntSldO ? d.EntSldO : d.EntSldG;
+      const TJwwEntSldD& r = *EntryAt(a, e.yn == kEntSldO ? d.EntSldON : d.EntSldGN, e.no);
+      att(r.att);
+      o << ' ' << r.Color << ' ' << r.cx << ' ' << r.cy << ' ' << r.cr << ' ' << r.he << ' ' << r.ka
+        << ' ' << r.sa << ' ' << r.da << ' ' << r.ri;
+      break;
+    }
+    default:
+      break;
+  }
+  return o.str();
+}
+
+// A host file with every kind, attribute markers, two polylines (one in the middle of the file),
+// a block insert, free and numbered text kinds and RGB solids. S_EntAllp writes it back, the
+// result is read again: every entity but the block insert comes back, the polyline members after
+// all others, by curve.
+TEST_F(ReemitTest, HostFileRoundTripsThroughS_EntAllp) {
+  const std::string host =
+      "\xEF\xBB\xBF"
+      "hcw 2 2.5 3 3.5 4 5 6 7 8 10\r\nhch 2 2.5 3 3.5 4 5 6 7 8 10\r\n"
+      "hcd 0 0 0.5 0 0 0 0 0 0 0\r\nhcc 1 2 3 4 5 6 7 8 9 1\r\n"
+      "bz\r\nlg2\r\nly5\r\nlc3\r\nlt2\r\nlw4\r\n0 0 10 0\r\n"
+      "pl\r\n0 0 1 0\r\n1 0 1 1\r\n1 1 0 1\r\n#\r\n"
+      "z1\r\nz3\r\nci 5 5 2\r\nci 5 5 3 0 90 0.5 30\r\nlgA\r\nlyF\r\npn4\r\npt 1 2\r\n"
+      "pt 1 2 3 45 5\r\ncn3\r\ncc2\r\ncn\"$ＭＳ 明朝\r\nch 0 0 1 0 \"abc  def\r\n"
+      "cn0 2.5 3 0.5 4\r\ncv 1 1 0 1 \"縦書き\r\nlc5\r\nlt1\r\nmsg\r\n0 0 3 4\r\n"
+      "cs 1 2 1 0 \"5\r\n#\r\nlc10 255\r\nsl 0 0 1 1\r\nsl 0 0 1 0 0 1\r\n"
+      "sl 0 0 4 0 5 3 1 2\r\nsc 1 2 5 0.5 30 10 20 5\r\nse 1 2 5 0.5 30 10 20 100\r\n"
+      "so 1 2 5 0.5 30 10 20 2\r\nsg 1 2 5 0.5 30 10 20 2\r\nlc1\r\nlt1\r\nlw0\r\n"
+      "BL 5 5 blk\r\n20 20 30 30\r\npl\r\nz2\r\n5 5 6 6\r\n#\r\nlg0\r\nly0\r\n40 40 50 50\r\n";
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("w326-reemit-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path in = dir / "in.txt", out = dir / "out.txt";
+  std::ofstream(in, std::ios::binary) << host;
+
+  d.OpenTempFile(Utf8ToUtf16(in.string()));
+  ASSERT_EQ(d.EntN, 22);
+  // What should come back: all but the block insert, curve members moved behind by curve.
+  Lines want, curves;
+  for (int i = 0; i < d.EntN; ++i) {
+    const TJwwEntNo e = d.EntNo[static_cast<std::size_t>(i)];
+    if (e.yn == kEntBlk) continue;
+    const bool member = e.yn == kEntLine && d.EntLine[static_cast<std::size_t>(e.no)].CrvNo > 0;
+    (member ? curves : want).push_back(Describe(d, e));
+  }
+  ASSERT_EQ(curves.size(), 4u);
+  want.insert(want.end(), curves.begin(), curves.end());
+
+  d.S_Init();
+  d.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
+  d.SaveTempFile(Utf8ToUtf16(out.string()));
+
+  TJGdata back;
+  back.Mojisyu = d.Mojisyu;  // the host's text kinds, which the commands refer to
+  back.OpenTempFile(Utf8ToUtf16(out.string()));
+  EXPECT_TRUE(back.Zusun);
+  Lines got;
+  for (int i = 0; i < back.EntN; ++i)
+    got.push_back(Describe(back, back.EntNo[static_cast<std::size_t>(i)]));
+  EXPECT_EQ(got, want);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
