@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Builds the native preset and measures, printing one table:
+#   reading a realistic 50 MB exchange file (CP932) with OpenTempFile, beside `wc -l` and an
+#   awk field count on the same file; its peak memory; re-emitting N and 2N lines in N/10
+#   polylines; FloatToText, StrToFloatZero and StrToIntZero per call; the whole tool on
+#   100 000 selected lines (/R11) and on a small file (/R9), beside a do-nothing process.
+#   scripts/bench.sh [MB]    (default 50)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mb=${1:-50}
+for tool in hyperfine python3 /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "bench: $tool is needed" >&2; exit 1; }
+done
+
+cmake --preset native >/dev/null
+cmake --build --preset native >/dev/null
+bin=$PWD/build/native
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/w326bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+big=$work/realistic.txt
+"$bin/jgbench_gen" realistic "$big" "$mb"
+"$bin/jgbench_gen" selected "$work/selected.txt" 100000
+"$bin/jgbench_gen" small "$work/small.txt"
+mkdir "$work/tool"
+cp "$bin/w326" "$work/tool/w326"
+printf 'ok\n' >"$work/ok.txt"
+
+echo "bench: reading ($mb MB file, $(wc -l <"$big") lines)" >&2
+hyperfine --warmup 1 --runs 7 --export-json "$work/read.json" \
+  -n "wc -l" "wc -l $big" \
+  -n "awk NF" "awk '{n+=NF} END {print n}' $big" \
+  -n "OpenTempFile" "$bin/jgbench_read $big" >/dev/null
+
+echo "bench: peak memory" >&2
+/usr/bin/time -v "$bin/jgbench_read" "$big" 2>"$work/time.txt" >/dev/null
+
+echo "bench: Google Benchmark" >&2
+W326_BENCH_FILE=$big "$bin/w326_bench" --benchmark_format=json \
+  --benchmark_out="$work/gbench.json" --benchmark_out_format=json >/dev/null
+
+echo "bench: the whole tool" >&2
+hyperfine --warmup 2 --runs 15 --export-json "$work/tool.json" \
+  -n "do-nothing process" -n "w326 /R9 (small file)" -n "w326 /R11 (100 000 lines)" \
+  --prepare "true" \
+  --prepare "cp $work/small.txt $work/tool/JWC_TEMP.TXT" \
+  --prepare "cp $work/selected.txt $work/tool/JWC_TEMP.TXT" \
+  "/bin/true" "$work/tool/w326 /R9" "$work/tool/w326 /R11 <$work/ok.txt >/dev/null" >/dev/null
+
+python3 - "$work" "$big" <<'PY'
+import json, os, re, sys
+work, big = sys.argv[1], sys.argv[2]
+size = os.path.getsize(big)
+rows = []
+def row(what, figure, note=""):
+    rows.append((what, figure, note))
+
+read = {r["command"]: r for r in json.load(open(f"{work}/read.json"))["results"]}
+wc, awk, jg = (read[k]["mean"] for k in ("wc -l", "awk NF", "OpenTempFile"))
+sd = read["OpenTempFile"]["stddev"]
+row("wc -l, 50 MB file", f"{wc*1000:.1f} ms", f"{size/wc/1e6:.0f} MB/s")
+row("awk '{n+=NF}', same file", f"{awk*1000:.0f} ms", f"{size/awk/1e6:.0f} MB/s")
+row("OpenTempFile (jgbench_read), same file", f"{jg*1000:.0f} ms ± {sd*1000:.0f}",
+    f"{size/jg/1e6:.0f} MB/s; {jg/awk:.2f}x awk (goal <= 1.5), {jg/wc:.1f}x wc -l (goal <= 20)")
+
+peak_kb = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)",
+                        open(f"{work}/time.txt").read()).group(1))
+row("peak memory of reading it", f"{peak_kb/1024:.0f} MiB",
+    f"{peak_kb*1024/size:.2f}x the file size (goal < 4)")
+
+bench = {b["name"]: b for b in json.load(open(f"{work}/gbench.json"))["benchmarks"]}
+def unit(b):
+    return {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b.get("time_unit", "ns")]
+b = bench["BM_OpenTempFile/min_time:3.000/real_time"]
+row("OpenTempFile in-process (Google Benchmark)", f"{b['real_time']:.0f} ms",
+    f"{b['bytes_per_second']/1e6:.0f} MB/s, {int(b['entities'])} entities")
+n1, n2 = bench["BM_S_EntAllp/50000"], bench["BM_S_EntAllp/100000"]
+t1, t2 = n1["cpu_time"] * unit(n1), n2["cpu_time"] * unit(n2)
+row("S_EntAllp, 50 000 lines in 5 000 polylines", f"{t1*1000:.1f} ms")
+row("S_EntAllp, 100 000 lines in 10 000 polylines", f"{t2*1000:.1f} ms",
+    f"ratio {t2/t1:.2f} (goal near 2)")
+for name in ("BM_FloatToText", "BM_StrToFloatZero", "BM_StrToIntZero"):
+    b = bench[name]
+    row(name[3:] + " per call", f"{b['cpu_time']*unit(b)*1e9:.0f} ns")
+
+tool = {r["command"]: r for r in json.load(open(f"{work}/tool.json"))["results"]}
+for name in ("do-nothing process", "w326 /R9 (small file)", "w326 /R11 (100 000 lines)"):
+    r = tool[name]
+    row(name, f"{r['mean']*1000:.2f} ms ± {r['stddev']*1000:.2f}")
+
+w = max(len(r[0]) for r in rows)
+f = max(len(r[1]) for r in rows)
+print(f"{'what'.ljust(w)} | {'figure'.ljust(f)} | note")
+print(f"{'-'*w}-|-{'-'*f}-|-----")
+for what, figure, note in rows:
+    print(f"{what.ljust(w)} | {figure.ljust(f)} | {note}")
+PY
