@@ -157,7 +157,7 @@ class FileStream {
       end_ -= begin_;
       begin_ = 0;
     }
-    if (end_ + 2 > capacity_) {  // one line longer than the buffer
+    if (end_ + 2 >= capacity_) {  // no room to read: one line longer than the buffer
       const std::size_t bigger = capacity_ * 2;
       std::unique_ptr<unsigned char[]> grown(new unsigned char[bigger]);
       std::memcpy(grown.get(), data_.get(), end_);
