@@ -28,7 +28,7 @@ std::string Hex(std::u16string_view s) {
 
 std::string Show(const std::vector<std::u16string>& lines) {
   std::string out;
-  for (const auto& l : lines) out += "[" + Hex(l) + "]";
+  for (const auto& l : lines) out.append("[").append(Hex(l)).append("]");
   return out;
 }
 
@@ -194,8 +194,10 @@ TEST_F(PlatformFiles, LinesAcrossTheReadBuffer) {
   Encoding enc;
   ASSERT_TRUE(Load("huge.txt", lines, enc));
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], std::u16string(huge.begin(), huge.end()));
-  EXPECT_EQ(lines[1], u"日" + std::u16string(huge.begin(), huge.end()));
+  const std::u16string wide(huge.begin(), huge.end());
+  EXPECT_EQ(lines[0], wide);
+  EXPECT_EQ(lines[1].substr(0, 1), u"日");
+  EXPECT_EQ(lines[1].substr(1), wide);
 }
 
 // Lines of random characters from ASCII, kana, kanji and half-width katakana.
@@ -302,6 +304,13 @@ TEST_F(PlatformFiles, FileExistsAndRemoveFile) {
   EXPECT_FALSE(platform::FileExists(Path("missing")));
   EXPECT_FALSE(platform::FileExists(u""));
   EXPECT_FALSE(platform::FileExists(Path("f.txt") + u'\0' + u"more"));
+  // A name with an unpaired surrogate cannot be told from one with U+FFFD in its place.
+  Write("\xEF\xBF\xBD.txt", "x");
+  EXPECT_FALSE(platform::FileExists(Path("") + u"\xD800.txt"));
+  EXPECT_FALSE(platform::RemoveFile(Path("") + u"\xDC00.txt"));
+  EXPECT_TRUE(platform::FileExists(Path("\xEF\xBF\xBD.txt")));
+  Write("\xF0\x9F\x98\x80.txt", "x");
+  EXPECT_TRUE(platform::FileExists(Path("") + u"\U0001F600.txt"));
 
   EXPECT_FALSE(platform::RemoveFile(Path("sub")));
   EXPECT_TRUE(std::filesystem::is_directory(Native("sub")));
