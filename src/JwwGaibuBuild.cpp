@@ -10,9 +10,13 @@
 
 // ---- the append attributes ----
 
-void TJGdata::A_LGrp(int lgrp) { w_LGrp = lgrp; }
+void TJGdata::A_LGrp(int lgrp) {
+  w_LGrp = lgrp;
+}
 
-void TJGdata::A_Lay(int lay) { w_Lay = lay; }
+void TJGdata::A_Lay(int lay) {
+  w_Lay = lay;
+}
 
 void TJGdata::A_Col(int col, int mode) {
   if (mode == 1) col = ConvCol(col);

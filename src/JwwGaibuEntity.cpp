@@ -38,12 +38,17 @@ void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
   SendMem(RealsLine(u"", {x1, y1, x2, y2}));
 }
 
-void TJGdata::S_PLineStart() { SendMem(u"pl"); }
+void TJGdata::S_PLineStart() {
+  SendMem(u"pl");
+}
 
-void TJGdata::S_PLineEnd() { SendMem(u"#"); }
+void TJGdata::S_PLineEnd() {
+  SendMem(u"#");
+}
 
 void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
-  // Exactly one entry more per segment; a count set by hand is brought back to the array.
+  // Exactly one entry more per segment. A count set by hand beyond the array leaves cleared,
+  // degenerate segments in between, as the other arrays do.
   if (t_PLineN < 0) t_PLineN = 0;
   const std::size_t n = static_cast<std::size_t>(t_PLineN);
   t_PLine.resize(n + 1);
@@ -73,7 +78,9 @@ void TJGdata::S_PLineReset() {
   t_PLine = {};
 }
 
-void TJGdata::S_Ten(double x, double y) { SendMem(RealsLine(u"pt", {x, y})); }
+void TJGdata::S_Ten(double x, double y) {
+  SendMem(RealsLine(u"pt", {x, y}));
+}
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int cod) {
   if (cod < -7 || cod > 11) cod = -3;
@@ -95,23 +102,32 @@ namespace {
 
 const char16_t* TextKeyword(int no) {
   switch (no) {
-    case 1: return u"cv";
-    case 2: return u"cs";
-    case 3: return u"cr";
-    case 4: return u"co";
-    case 5: return u"cp";
-    case 6: return u"ct";
-    case 7: return u"ck";
-    case 8: return u"cz";
-    case 9: return u"c2";
-    default: return u"ch";
+    case 1:
+      return u"cv";
+    case 2:
+      return u"cs";
+    case 3:
+      return u"cr";
+    case 4:
+      return u"co";
+    case 5:
+      return u"cp";
+    case 6:
+      return u"ct";
+    case 7:
+      return u"ck";
+    case 8:
+      return u"cz";
+    case 9:
+      return u"c2";
+    default:
+      return u"ch";
   }
 }
 
 }  // namespace
 
-void TJGdata::S_Text(int no, double x1, double y1, double x2, double y2,
-                     const std::u16string& m) {
+void TJGdata::S_Text(int no, double x1, double y1, double x2, double y2, const std::u16string& m) {
   if (NullVector(x2, y2) || DeleteBlanks(m).empty()) return;
   // The double quote ends the host's tokens: the text runs to the end of the line as it is.
   SendMem(RealsLine(TextKeyword(no), {x1, y1, x2, y2}) + u" \"" + WithoutLineBreaks(m));
@@ -140,8 +156,8 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
   SendMem(RealsLine(u"sl", {x1, y1, x2, y2, x3, y3}));
 }
 
-void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3,
-                       double x4, double y4) {
+void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                       double y4) {
   // A corner that coincides with another leaves a triangle; coinciding opposite corners leave
   // no area at all. The order of the tests decides which triangle is kept.
   if (PointsCoincide(x1, y1, x2, y2)) return S_Solid3(x1, y1, x3, y3, x4, y4);

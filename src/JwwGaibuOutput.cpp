@@ -13,7 +13,9 @@
 #include "MyFunc.h"
 #include "platform/Platform.h"
 
-void TJGdata::SendMem(const std::u16string& s) { GrowAppend(t_Mem, t_MemN) = s; }
+void TJGdata::SendMem(const std::u16string& s) {
+  GrowAppend(t_Mem, t_MemN) = s;
+}
 
 void TJGdata::S_Init() {
   w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
@@ -34,9 +36,13 @@ void TJGdata::S_Init() {
   w_SlCol = 0;
 }
 
-void TJGdata::S_Comment(const std::u16string& s) { SendMem(u"h#" + WithoutLineBreaks(s)); }
+void TJGdata::S_Comment(const std::u16string& s) {
+  SendMem(u"h#" + WithoutLineBreaks(s));
+}
 
-void TJGdata::S_Area() { SendMem(RealsLine(u"hn", {AreaX1, AreaY1, AreaX2, AreaY2})); }
+void TJGdata::S_Area() {
+  SendMem(RealsLine(u"hn", {AreaX1, AreaY1, AreaX2, AreaY2}));
+}
 
 void TJGdata::S_LGrp(int lgrp) {
   if (!w_FlgLGrp && lgrp == w_LGrp) return;
@@ -176,8 +182,7 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
   try {
     // A count set by hand (or left by DataFree) may run past the lines that exist; only real
     // lines are written, and a buffer without any tells the host to do nothing.
-    const std::size_t n =
-        t_MemN > 0 ? std::min(static_cast<std::size_t>(t_MemN), t_Mem.size()) : 0;
+    const std::size_t n = t_MemN > 0 ? std::min(static_cast<std::size_t>(t_MemN), t_Mem.size()) : 0;
     if (n == 0) {
       const std::u16string quit = u"hq";
       ok = platform::SaveTextLines(fn, &quit, 1, MojiCode);

@@ -22,7 +22,9 @@ namespace {
 
 using std::u16string_view;
 
-bool BeginsWith(u16string_view s, u16string_view kw) { return s.substr(0, kw.size()) == kw; }
+bool BeginsWith(u16string_view s, u16string_view kw) {
+  return s.substr(0, kw.size()) == kw;
+}
 
 // The at most n code units of s from index i, as the text helpers count them.
 u16string_view Mid(u16string_view s, int i, int n) {
@@ -73,11 +75,11 @@ class TRecordReader {
   double Num(int i) const { return StrToFloatZero(t_.Token(i)); }
   int Int(int i) const { return StrToIntZero(t_.Token(i)); }
 
-  bool Settings();    // "hk" .. "hrgb", "hp", "hhp"
-  bool Layers();      // "lgn", "lyn", "lg", "ly", "lc", "lt", "lw"
-  bool CRecords();    // "cn$", "cn", "cc", "ci", the text records
-  bool PRecords();    // "pn", "pl", "pt"
-  bool SRecords();    // the solids
+  bool Settings();  // "hk" .. "hrgb", "hp", "hhp"
+  bool Layers();    // "lgn", "lyn", "lg", "ly", "lc", "lt", "lw"
+  bool CRecords();  // "cn$", "cn", "cc", "ci", the text records
+  bool PRecords();  // "pn", "pl", "pt"
+  bool SRecords();  // the solids
   void LayerName(bool group);
   void IndicatedPoint();
   void NextIPNo();

@@ -44,6 +44,7 @@ class TJsonOut {
     first_ = true;
   }
   void Close(char c) {
+    LineBreak();
     s += c;
     first_ = false;
   }
@@ -53,16 +54,24 @@ class TJsonOut {
     s += name;
     s += "\":";
   }
-  // The separator before a list element.
+  // The separator before a member or a list element.
   void Sep() {
     if (!first_) s += ',';
     first_ = false;
+    LineBreak();
   }
-  // A line break between the top-level members and between records, to keep big dumps readable.
-  void Newline() { s += '\n'; }
+  // Asks for a line break before the next member, element or closing bracket: top-level members
+  // and records stand one a line, to keep big dumps readable.
+  void Newline() { newline_ = true; }
 
  private:
+  void LineBreak() {
+    if (newline_) s += '\n';
+    newline_ = false;
+  }
+
   bool first_ = true;
+  bool newline_ = false;
 };
 
 void TJsonOut::Text(std::u16string_view t) {
@@ -105,10 +114,18 @@ void TJsonOut::Text(std::u16string_view t) {
 
 // ---- one writer per record type, fields in declared order ----
 
-void Put(TJsonOut& j, int v) { j.Int(v); }
-void Put(TJsonOut& j, bool v) { j.Bool(v); }
-void Put(TJsonOut& j, double v) { j.Double(v); }
-void Put(TJsonOut& j, const std::u16string& v) { j.Text(v); }
+void Put(TJsonOut& j, int v) {
+  j.Int(v);
+}
+void Put(TJsonOut& j, bool v) {
+  j.Bool(v);
+}
+void Put(TJsonOut& j, double v) {
+  j.Double(v);
+}
+void Put(TJsonOut& j, const std::u16string& v) {
+  j.Text(v);
+}
 
 template <class T>
 void Field(TJsonOut& j, const char* name, const T& v) {
@@ -323,8 +340,8 @@ template <class T>
 void List(TJsonOut& j, const T* a, std::size_t from, std::size_t to, bool onePerLine) {
   j.Open('[');
   for (std::size_t i = from; i < to; ++i) {
-    j.Sep();
     if (onePerLine) j.Newline();
+    j.Sep();
     Put(j, a[i]);
   }
   if (onePerLine && to > from) j.Newline();
@@ -335,8 +352,7 @@ void List(TJsonOut& j, const T* a, std::size_t from, std::size_t to, bool onePer
 template <class T>
 void Growable(TJsonOut& j, const std::string& name, const std::vector<T>& a, long long count,
               bool onePerLine) {
-  const std::size_t used =
-      count <= 0 ? 0 : std::min(static_cast<std::size_t>(count), a.size());
+  const std::size_t used = count <= 0 ? 0 : std::min(static_cast<std::size_t>(count), a.size());
   j.Key(name.c_str());
   List(j, a.data(), 0, used, onePerLine);
   j.Newline();
@@ -346,8 +362,7 @@ void Growable(TJsonOut& j, const std::string& name, const std::vector<T>& a, lon
 
 // A growable array that always has its fixed length: listed whole.
 template <class T>
-void WholeGrowable(TJsonOut& j, const std::string& name, const std::vector<T>& a,
-                   bool onePerLine) {
+void WholeGrowable(TJsonOut& j, const std::string& name, const std::vector<T>& a, bool onePerLine) {
   Growable(j, name, a, static_cast<long long>(a.size()), onePerLine);
 }
 

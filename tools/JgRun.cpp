@@ -5,8 +5,8 @@
 // once with other argument types (the three S_Attr). Arguments are read strictly: a line that
 // does not fit stops the script with "line N: why".
 #include <charconv>
-#include <exception>
 #include <cstdlib>
+#include <exception>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -30,7 +30,9 @@ struct Token {
   std::u16string str;   // the decoded text of a quoted token
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -72,11 +74,21 @@ bool ReadQuoted(std::string_view line, std::size_t& pos, Token& t, std::string& 
     pos += 2;
     char16_t unit = 0;
     switch (e) {
-      case '"': unit = u'"'; break;
-      case '\\': unit = u'\\'; break;
-      case 'n': unit = u'\n'; break;
-      case 'r': unit = u'\r'; break;
-      case 't': unit = u'\t'; break;
+      case '"':
+        unit = u'"';
+        break;
+      case '\\':
+        unit = u'\\';
+        break;
+      case 'n':
+        unit = u'\n';
+        break;
+      case 'r':
+        unit = u'\r';
+        break;
+      case 't':
+        unit = u'\t';
+        break;
       case 'u': {
         int v = 0;
         for (int k = 0; k < 4; ++k) {
@@ -185,11 +197,16 @@ bool ParseDouble(std::string_view s, double& v) {
 
 const char* TypeName(char type) {
   switch (type) {
-    case 'i': return "an integer";
-    case 'd': return "a number";
-    case 'b': return "true or false";
-    case 's': return "a quoted text";
-    default: return "a word";
+    case 'i':
+      return "an integer";
+    case 'd':
+      return "a number";
+    case 'b':
+      return "true or false";
+    case 's':
+      return "a quoted text";
+    default:
+      return "a word";
   }
 }
 
@@ -215,9 +232,12 @@ bool ToValue(const Token& t, char type, Value& v) {
       return true;
     }
     case 'b':
-      if (t.text == "true") v = true;
-      else if (t.text == "false") v = false;
-      else return false;
+      if (t.text == "true")
+        v = true;
+      else if (t.text == "false")
+        v = false;
+      else
+        return false;
       return true;
     default:
       return false;
@@ -249,45 +269,52 @@ struct Op {
 
 // ---- Set: every scalar field by name ----
 
-using FieldPtr = std::variant<int TJGdata::*, double TJGdata::*, bool TJGdata::*,
-                              std::u16string TJGdata::*>;
+using FieldPtr =
+    std::variant<int TJGdata::*, double TJGdata::*, bool TJGdata::*, std::u16string TJGdata::*>;
 
 struct Field {
   const char* name;
   FieldPtr ptr;
 };
 
-#define JG_FIELD(f) Field{#f, &TJGdata::f}
+#define JG_FIELD(f) \
+  Field {           \
+#f, &TJGdata::f \
+  }
 
 const Field kFields[] = {
-    JG_FIELD(w_FlgLGrp), JG_FIELD(w_FlgLay),  JG_FIELD(w_FlgCol),   JG_FIELD(w_FlgLtp),
-    JG_FIELD(w_FlgWid),  JG_FIELD(w_FlgMjs),  JG_FIELD(w_FlgMbs),   JG_FIELD(w_FlgFont),
-    JG_FIELD(w_FlgPCol), JG_FIELD(w_FlgSCol), JG_FIELD(w_IPNo),     JG_FIELD(w_LGrp),
-    JG_FIELD(w_Lay),     JG_FIELD(w_Col),     JG_FIELD(w_Ltp),      JG_FIELD(w_Wid),
-    JG_FIELD(w_Mjs),     JG_FIELD(w_MjsW),    JG_FIELD(w_MjsH),     JG_FIELD(w_MjsD),
-    JG_FIELD(w_MjsC),    JG_FIELD(w_Mbs),     JG_FIELD(w_Font),     JG_FIELD(w_Attr),
-    JG_FIELD(w_CrvNo),   JG_FIELD(w_CrvFl),   JG_FIELD(w_DimFl),    JG_FIELD(w_PtCol),
-    JG_FIELD(w_SlCol),   JG_FIELD(MojiCode),  JG_FIELD(Jikukaku),   JG_FIELD(ZumenFile),
+    JG_FIELD(w_FlgLGrp),  JG_FIELD(w_FlgLay),   JG_FIELD(w_FlgCol), JG_FIELD(w_FlgLtp),
+    JG_FIELD(w_FlgWid),   JG_FIELD(w_FlgMjs),   JG_FIELD(w_FlgMbs), JG_FIELD(w_FlgFont),
+    JG_FIELD(w_FlgPCol),  JG_FIELD(w_FlgSCol),  JG_FIELD(w_IPNo),   JG_FIELD(w_LGrp),
+    JG_FIELD(w_Lay),      JG_FIELD(w_Col),      JG_FIELD(w_Ltp),    JG_FIELD(w_Wid),
+    JG_FIELD(w_Mjs),      JG_FIELD(w_MjsW),     JG_FIELD(w_MjsH),   JG_FIELD(w_MjsD),
+    JG_FIELD(w_MjsC),     JG_FIELD(w_Mbs),      JG_FIELD(w_Font),   JG_FIELD(w_Attr),
+    JG_FIELD(w_CrvNo),    JG_FIELD(w_CrvFl),    JG_FIELD(w_DimFl),  JG_FIELD(w_PtCol),
+    JG_FIELD(w_SlCol),    JG_FIELD(MojiCode),   JG_FIELD(Jikukaku), JG_FIELD(ZumenFile),
     JG_FIELD(ZumenXsize), JG_FIELD(ZumenYsize), JG_FIELD(Zusun),    JG_FIELD(AreaX1),
-    JG_FIELD(AreaY1),    JG_FIELD(AreaX2),    JG_FIELD(AreaY2),     JG_FIELD(CurLGrp),
-    JG_FIELD(CurLay),    JG_FIELD(CurCol),    JG_FIELD(CurLtp),     JG_FIELD(CurWid),
-    JG_FIELD(CurMjs),    JG_FIELD(CurMjsW),   JG_FIELD(CurMjsH),    JG_FIELD(CurMjsD),
-    JG_FIELD(CurMjsC),   JG_FIELD(CurFont),   JG_FIELD(IPointN),    JG_FIELD(WidF),
-    JG_FIELD(EntN),      JG_FIELD(EntLineN),  JG_FIELD(EntCircN),   JG_FIELD(EntArcN),
-    JG_FIELD(EntTextN),  JG_FIELD(EntPntN),   JG_FIELD(EntMarkN),   JG_FIELD(EntDimN),
-    JG_FIELD(EntBlkN),   JG_FIELD(EntSld2N),  JG_FIELD(EntSld3N),   JG_FIELD(EntSld4N),
-    JG_FIELD(EntSldCN),  JG_FIELD(EntSldEN),  JG_FIELD(EntSldON),   JG_FIELD(EntSldGN),
-    JG_FIELD(t_MemN),    JG_FIELD(t_PLineN),  JG_FIELD(aCol),       JG_FIELD(aSCol),
+    JG_FIELD(AreaY1),     JG_FIELD(AreaX2),     JG_FIELD(AreaY2),   JG_FIELD(CurLGrp),
+    JG_FIELD(CurLay),     JG_FIELD(CurCol),     JG_FIELD(CurLtp),   JG_FIELD(CurWid),
+    JG_FIELD(CurMjs),     JG_FIELD(CurMjsW),    JG_FIELD(CurMjsH),  JG_FIELD(CurMjsD),
+    JG_FIELD(CurMjsC),    JG_FIELD(CurFont),    JG_FIELD(IPointN),  JG_FIELD(WidF),
+    JG_FIELD(EntN),       JG_FIELD(EntLineN),   JG_FIELD(EntCircN), JG_FIELD(EntArcN),
+    JG_FIELD(EntTextN),   JG_FIELD(EntPntN),    JG_FIELD(EntMarkN), JG_FIELD(EntDimN),
+    JG_FIELD(EntBlkN),    JG_FIELD(EntSld2N),   JG_FIELD(EntSld3N), JG_FIELD(EntSld4N),
+    JG_FIELD(EntSldCN),   JG_FIELD(EntSldEN),   JG_FIELD(EntSldON), JG_FIELD(EntSldGN),
+    JG_FIELD(t_MemN),     JG_FIELD(t_PLineN),   JG_FIELD(aCol),     JG_FIELD(aSCol),
 };
 
 #undef JG_FIELD
 
 char FieldType(const FieldPtr& p) {
   switch (p.index()) {
-    case 0: return 'i';
-    case 1: return 'd';
-    case 2: return 'b';
-    default: return 's';
+    case 0:
+      return 'i';
+    case 1:
+      return 'd';
+    case 2:
+      return 'b';
+    default:
+      return 's';
   }
 }
 
@@ -314,9 +341,12 @@ void RunSet(Call& c) {
 
 void RunEsc(Call& c) {
   const std::string& w = c.words[0].text;
-  if (w == "down") platform::SetEscapeOverride(platform::EscapeOverride::Down);
-  else if (w == "up") platform::SetEscapeOverride(platform::EscapeOverride::Up);
-  else c.why = "Esc takes down or up, not " + w;
+  if (w == "down")
+    platform::SetEscapeOverride(platform::EscapeOverride::Down);
+  else if (w == "up")
+    platform::SetEscapeOverride(platform::EscapeOverride::Up);
+  else
+    c.why = "Esc takes down or up, not " + w;
 }
 
 void RunBuffer(Call& c) {
@@ -329,22 +359,38 @@ void RunBuffer(Call& c) {
 TJwwEntAttr* StoredAttr(TJGdata& jg, int yn, int no) {
   auto att = [](auto* r) -> TJwwEntAttr* { return r ? &r->att : nullptr; };
   switch (yn) {
-    case kEntLine: return att(EntryAt(jg.EntLine, jg.EntLineN, no));
-    case kEntCirc: return att(EntryAt(jg.EntCirc, jg.EntCircN, no));
-    case kEntArc: return att(EntryAt(jg.EntArc, jg.EntArcN, no));
-    case kEntText: return att(EntryAt(jg.EntText, jg.EntTextN, no));
-    case kEntPnt: return att(EntryAt(jg.EntPnt, jg.EntPntN, no));
-    case kEntMark: return att(EntryAt(jg.EntMark, jg.EntMarkN, no));
-    case kEntDim: return att(EntryAt(jg.EntDim, jg.EntDimN, no));
-    case kEntBlk: return att(EntryAt(jg.EntBlk, jg.EntBlkN, no));
-    case kEntSld2: return att(EntryAt(jg.EntSld2, jg.EntSld2N, no));
-    case kEntSld3: return att(EntryAt(jg.EntSld3, jg.EntSld3N, no));
-    case kEntSld4: return att(EntryAt(jg.EntSld4, jg.EntSld4N, no));
-    case kEntSldC: return att(EntryAt(jg.EntSldC, jg.EntSldCN, no));
-    case kEntSldE: return att(EntryAt(jg.EntSldE, jg.EntSldEN, no));
-    case kEntSldO: return att(EntryAt(jg.EntSldO, jg.EntSldON, no));
-    case kEntSldG: return att(EntryAt(jg.EntSldG, jg.EntSldGN, no));
-    default: return nullptr;
+    case kEntLine:
+      return att(EntryAt(jg.EntLine, jg.EntLineN, no));
+    case kEntCirc:
+      return att(EntryAt(jg.EntCirc, jg.EntCircN, no));
+    case kEntArc:
+      return att(EntryAt(jg.EntArc, jg.EntArcN, no));
+    case kEntText:
+      return att(EntryAt(jg.EntText, jg.EntTextN, no));
+    case kEntPnt:
+      return att(EntryAt(jg.EntPnt, jg.EntPntN, no));
+    case kEntMark:
+      return att(EntryAt(jg.EntMark, jg.EntMarkN, no));
+    case kEntDim:
+      return att(EntryAt(jg.EntDim, jg.EntDimN, no));
+    case kEntBlk:
+      return att(EntryAt(jg.EntBlk, jg.EntBlkN, no));
+    case kEntSld2:
+      return att(EntryAt(jg.EntSld2, jg.EntSld2N, no));
+    case kEntSld3:
+      return att(EntryAt(jg.EntSld3, jg.EntSld3N, no));
+    case kEntSld4:
+      return att(EntryAt(jg.EntSld4, jg.EntSld4N, no));
+    case kEntSldC:
+      return att(EntryAt(jg.EntSldC, jg.EntSldCN, no));
+    case kEntSldE:
+      return att(EntryAt(jg.EntSldE, jg.EntSldEN, no));
+    case kEntSldO:
+      return att(EntryAt(jg.EntSldO, jg.EntSldON, no));
+    case kEntSldG:
+      return att(EntryAt(jg.EntSldG, jg.EntSldGN, no));
+    default:
+      return nullptr;
   }
 }
 
@@ -391,8 +437,7 @@ const Op kOps[] = {
     {"A_Attr", "i", [](Call& c) { c.jg.A_Attr(c.i(0)); }},
     {"A_Line", "dddd", [](Call& c) { c.jg.A_Line(c.d(0), c.d(1), c.d(2), c.d(3)); }},
     {"A_Ten", "dd", [](Call& c) { c.jg.A_Ten(c.d(0), c.d(1)); }},
-    {"A_Mark", "ddddi",
-     [](Call& c) { c.jg.A_Mark(c.d(0), c.d(1), c.d(2), c.d(3), c.i(4)); }},
+    {"A_Mark", "ddddi", [](Call& c) { c.jg.A_Mark(c.d(0), c.d(1), c.d(2), c.d(3), c.i(4)); }},
     {"A_Circle", "ddd", [](Call& c) { c.jg.A_Circle(c.d(0), c.d(1), c.d(2)); }},
     {"A_Arc", "ddddddd",
      [](Call& c) { c.jg.A_Arc(c.d(0), c.d(1), c.d(2), c.d(3), c.d(4), c.d(5), c.d(6)); }},
@@ -454,8 +499,7 @@ const Op kOps[] = {
     {"S_PLine", "", [](Call& c) { c.jg.S_PLine(); }},
     {"S_PLineReset", "", [](Call& c) { c.jg.S_PLineReset(); }},
     {"S_Ten", "dd", [](Call& c) { c.jg.S_Ten(c.d(0), c.d(1)); }},
-    {"S_Mark", "ddddi",
-     [](Call& c) { c.jg.S_Mark(c.d(0), c.d(1), c.d(2), c.d(3), c.i(4)); }},
+    {"S_Mark", "ddddi", [](Call& c) { c.jg.S_Mark(c.d(0), c.d(1), c.d(2), c.d(3), c.i(4)); }},
     {"S_Circle", "ddd", [](Call& c) { c.jg.S_Circle(c.d(0), c.d(1), c.d(2)); }},
     {"S_Arc", "ddddddd",
      [](Call& c) { c.jg.S_Arc(c.d(0), c.d(1), c.d(2), c.d(3), c.d(4), c.d(5), c.d(6)); }},
@@ -526,8 +570,7 @@ bool Bind(const char* sig, const std::vector<Token>& tokens, Call& c, std::strin
     }
     Value v;
     if (!ToValue(t, types[k], v)) {
-      why = "argument " + std::to_string(k + 1) + ": " + t.text + " is not " +
-            TypeName(types[k]);
+      why = "argument " + std::to_string(k + 1) + ": " + t.text + " is not " + TypeName(types[k]);
       return false;
     }
     c.args.push_back(std::move(v));
