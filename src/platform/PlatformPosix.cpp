@@ -25,9 +25,20 @@ constexpr const char* kNativeUtf16 =
     std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 constexpr const char* kAnsiCodePage = "CP932";
 
-// A name the system can take: UTF-8, and no NUL inside (which would silently name another file).
+// A name the system can take: UTF-8, with no NUL inside (which would silently name another file)
+// and no unpaired surrogate (which would turn into U+FFFD and name another file too).
 bool ToSystemPath(const std::u16string& path, std::string& out) {
-  if (path.empty() || path.find(u'\0') != std::u16string::npos) return false;
+  if (path.empty()) return false;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const char16_t c = path[i];
+    if (c == 0) return false;
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < path.size() && path[i + 1] >= 0xDC00 &&
+        path[i + 1] <= 0xDFFF) {
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      return false;
+    }
+  }
   out = Utf16ToUtf8(path);
   return true;
 }
@@ -157,7 +168,7 @@ class FileStream {
       end_ -= begin_;
       begin_ = 0;
     }
-    if (end_ + 2 > capacity_) {  // one line longer than the buffer
+    if (end_ + 2 >= capacity_) {  // no room to read: one line longer than the buffer
       const std::size_t bigger = capacity_ * 2;
       std::unique_ptr<unsigned char[]> grown(new unsigned char[bigger]);
       std::memcpy(grown.get(), data_.get(), end_);
