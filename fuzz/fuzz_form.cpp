@@ -126,7 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool datGiven = sections.size() > 1 && sections[1] != "%none";
   const bool tempGiven = sections.size() > 2 && sections[2] != "%none";
   if (datGiven) WriteBytes(dat, sections[1].data(), sections[1].size());
-  if (tempGiven) WriteBytes(temp, sections[2].data(), sections[2].size());
+  // A few hundred lines at most: 10000 division points on each of them is slow enough.
+  const std::string_view tempBytes = tempGiven ? sections[2].substr(0, 2048) : std::string_view();
+  if (tempGiven) WriteBytes(temp, tempBytes.data(), tempBytes.size());
 
   {
     TForm1 form(args, AsciiToU16(exe));
@@ -147,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!found || after.size() < 2 || after.compare(after.size() - 2, 2, "\r\n") != 0) {
       Fail("the exchange file was not written for a run with arguments");
     }
-  } else if (tempGiven ? (!found || after != sections[2]) : found) {
+  } else if (tempGiven ? (!found || after != tempBytes) : found) {
     Fail("the exchange file changed in a run without arguments");
   }
   return 0;
