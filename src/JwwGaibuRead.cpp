@@ -647,13 +647,14 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
   }
 }
 
-// Returns true when the file was found and loaded (the host's own declaration never said).
+// True when the file was found and loaded; false when it is missing or cannot be read, and then
+// nothing of it is in the store.
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
   if (!FileFound(fn)) return false;
   try {
-    // One token buffer for the whole file: reading allocates only for a line longer than all
-    // lines before it.
+    // Each line as ParseTempLine reads it, but with one token buffer for the whole file, so that
+    // reading allocates only for a line longer than all lines before it.
     TLineTokens t;
     platform::Encoding enc = platform::Encoding::Ansi;
     const bool loaded = platform::LoadTextFile(fn, enc, [&](std::u16string_view line) {
