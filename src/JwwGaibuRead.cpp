@@ -647,8 +647,7 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
   }
 }
 
-// True when the file was found and loaded; false when it is missing or cannot be read, and then
-// nothing of it is in the store.
+// True when the file was found and loaded; false when it is missing or cannot be read.
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
   if (!FileFound(fn)) return false;
