@@ -99,7 +99,6 @@ namespace {
 // a cleared record at the end of its array, and the append attributes.
 template <class T>
 T& AppendRecord(TJGdata& jg, int kind, std::vector<T>& a, int& n) {
-  FitCount(jg.EntNo, jg.EntN);
   FitCount(a, n);
   jg.AddEntNo(kind, n);
   T& r = GrowAppend(a, n);

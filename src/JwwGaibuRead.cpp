@@ -96,11 +96,12 @@ class TRecordReader {
 
   // Steps shared by every stored entity: the order-list entry under the index the record gets,
   // a cleared record appended by the growth rule, the attributes of the attribute state.
-  // nullptr when a count has no room for one more (only a count set by hand gets there).
+  // A count that does not fit its array (set by hand, or left by DataFree) is first brought
+  // back to the array, so the record lands right behind the real ones.
   template <class T>
   T* NewEntity(int kind, std::vector<T>& a, int& n) {
-    if (n == INT_MAX || jg_.EntN == INT_MAX) return nullptr;
-    jg_.AddEntNo(kind, n < 0 ? 0 : n);
+    FitCount(a, n);
+    jg_.AddEntNo(kind, n);
     T& r = GrowAppend(a, n);
     r = T{};  // a slot behind a count lowered by hand may still hold an old record
     jg_.SetEntAttr(r.att);

@@ -161,7 +161,6 @@ void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) {
 }
 
 void TJGdata::AddEntNo(int yn, int no) {
-  if (EntN == INT_MAX) return;  // only a count set by hand gets here; counting on would overflow
   TJwwEntNo& e = GrowAppend(EntNo, EntN);
   e.yn = yn;
   e.no = no;

@@ -399,14 +399,14 @@ bool SaveTextLines(const std::u16string& path, const std::u16string* lines, std:
   if (lines == nullptr && count > 0) return false;
   std::string name;
   if (!ToSystemPath(path, name)) return false;
+  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = true;
   try {
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
     constexpr std::size_t kChunk = 1 << 16;
     std::string chunk;
     chunk.reserve(kChunk + 1024);
     if (utf8) chunk = "\xEF\xBB\xBF";
-    bool ok = true;
     for (std::size_t k = 0; k < count && ok; ++k) {
       if (utf8)
         AppendUtf16AsUtf8(lines[k], chunk);
@@ -419,12 +419,12 @@ bool SaveTextLines(const std::u16string& path, const std::u16string* lines, std:
       }
     }
     if (ok) ok = WriteAll(fd, chunk);
-    // A full disk or a network file can report its failure only at close.
-    if (close(fd) != 0) ok = false;
-    return ok;
   } catch (...) {
-    return false;
+    ok = false;
   }
+  // A full disk or a network file can report its failure only at close.
+  if (close(fd) != 0) ok = false;
+  return ok;
 }
 
 std::u16string AnsiToUtf16(std::string_view bytes) {
