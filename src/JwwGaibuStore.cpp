@@ -161,3 +161,21 @@ void TJGdata::SetEntAttr(TJwwEntAttr& att) {
   att.Wid = w_Wid;
   att.Attr = w_Attr;
 }
+
+void SetTextAttr(const TJGdata& jg, TJwwEntText& t) {
+  t.cc = jg.w_Mbs;
+  t.cn = jg.w_Mjs;
+  if (jg.w_Mjs >= 1 && jg.w_Mjs <= 10) {
+    const TJwwMojisyu& k = jg.Mojisyu[static_cast<std::size_t>(jg.w_Mjs)];
+    t.mw = k.mw;
+    t.mh = k.mh;
+    t.md = k.md;
+    t.att.Col = k.mc;
+  } else {
+    t.mw = jg.w_MjsW;
+    t.mh = jg.w_MjsH;
+    t.md = jg.w_MjsD;
+    t.att.Col = jg.w_MjsC;
+  }
+  t.fo = jg.w_Font;
+}
