@@ -294,6 +294,14 @@ case("r14-no-line", ["/R14"], host(lines=()), stdin="ok\nEditA3=5\nok\ncancel\n"
      datout=dat(L19=5), comment="every OK is turned down without a line")
 case("r14-angle", ["/R14"], host(), stdin="EditA1=-45\nEditA2=15\nok\n",
      out=START + parallels(*P2, rad(d + 315.0), 15.0, 2), datout=dat(L17=315.0, L18=15.0))
+case("console-input-forms", ["/R12"], host(),
+     stdin="EditA1=50\r\nfoo\r\nComboBox1=99\r\nComboBox2=x\r\nEditA3=3 \r\nok\r\n"
+           "EditA3=3\r\nok\r\nEditA1=1\r\n",
+     out=START + ["ci 120 250 50", "ci 120 250 60", "ci 120 250 70"],
+     datout=dat(L11=50.0, L13=3),
+     comment="CR LF input; unknown lines and items that do not exist are skipped; the text "
+             "after = is taken as it stands, so 3 with a blank is no number; nothing runs after "
+             "the close")
 case("param-close-box", ["/R12"], host(), stdin="EditA1=5\n", out=START,
      comment="end of input is the close box: nothing drawn, the loaded values saved")
 
