@@ -99,7 +99,7 @@ namespace {
 // a cleared record at the end of its array, and the append attributes.
 template <class T>
 T& AppendRecord(TJGdata& jg, int kind, std::vector<T>& a, int& n) {
-  if (n < 0) n = 0;
+  FitCount(a, n);
   jg.AddEntNo(kind, n);
   T& r = GrowAppend(a, n);
   r = T{};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "JwwGaibu.h"
 #include "JwwGaibuLine.h"
@@ -47,9 +48,8 @@ void TJGdata::S_PLineEnd() {
 }
 
 void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
-  // Exactly one entry more per segment. A count set by hand beyond the array leaves cleared,
-  // degenerate segments in between, as the other arrays do.
-  if (t_PLineN < 0) t_PLineN = 0;
+  // Exactly one entry more per segment, not a block.
+  FitCount(t_PLine, t_PLineN);
   const std::size_t n = static_cast<std::size_t>(t_PLineN);
   t_PLine.resize(n + 1);
   t_PLine[n] = TJwwPLine{px1, py1, px2, py2};
@@ -75,7 +75,8 @@ void TJGdata::S_PLine() {
 
 void TJGdata::S_PLineReset() {
   t_PLineN = 0;
-  t_PLine = {};
+  // Swapping gives the memory back; assigning {} would only clear the entries.
+  std::vector<TJwwPLine>().swap(t_PLine);
 }
 
 void TJGdata::S_Ten(double x, double y) {

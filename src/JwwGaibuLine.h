@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Below this, coordinates count as the same and radii, flattenings and vectors as zero.
 constexpr double kJgTol = 1e-10;

@@ -22,7 +22,9 @@ namespace {
 
 using std::u16string_view;
 
-bool BeginsWith(u16string_view s, u16string_view kw) { return s.substr(0, kw.size()) == kw; }
+bool BeginsWith(u16string_view s, u16string_view kw) {
+  return s.substr(0, kw.size()) == kw;
+}
 
 // The at most n code units of s from index i, as the text helpers count them.
 u16string_view Mid(u16string_view s, int i, int n) {
@@ -73,11 +75,11 @@ class TRecordReader {
   double Num(int i) const { return StrToFloatZero(t_.Token(i)); }
   int Int(int i) const { return StrToIntZero(t_.Token(i)); }
 
-  bool Settings();    // "hk" .. "hrgb", "hp", "hhp"
-  bool Layers();      // "lgn", "lyn", "lg", "ly", "lc", "lt", "lw"
-  bool CRecords();    // "cn$", "cn", "cc", "ci", the text records
-  bool PRecords();    // "pn", "pl", "pt"
-  bool SRecords();    // the solids
+  bool Settings();  // "hk" .. "hrgb", "hp", "hhp"
+  bool Layers();    // "lgn", "lyn", "lg", "ly", "lc", "lt", "lw"
+  bool CRecords();  // "cn$", "cn", "cc", "ci", the text records
+  bool PRecords();  // "pn", "pl", "pt"
+  bool SRecords();  // the solids
   void LayerName(bool group);
   void IndicatedPoint();
   void NextIPNo();
@@ -92,11 +94,12 @@ class TRecordReader {
 
   // Steps shared by every stored entity: the order-list entry under the index the record gets,
   // a cleared record appended by the growth rule, the attributes of the attribute state.
-  // nullptr when a count has no room for one more (only a count set by hand gets there).
+  // A count that does not fit its array (set by hand, or left by DataFree) is first brought
+  // back to the array, so the record lands right behind the real ones.
   template <class T>
   T* NewEntity(int kind, std::vector<T>& a, int& n) {
-    if (n == INT_MAX || jg_.EntN == INT_MAX) return nullptr;
-    jg_.AddEntNo(kind, n < 0 ? 0 : n);
+    FitCount(a, n);
+    jg_.AddEntNo(kind, n);
     T& r = GrowAppend(a, n);
     r = T{};  // a slot behind a count lowered by hand may still hold an old record
     jg_.SetEntAttr(r.att);

@@ -358,7 +358,6 @@ void TJGdata::S_EntAll(int a1, int a2, int a3, int a4, int a5, int a6, int a7, i
       StopJwwGaibu();
       break;
     }
-    // Copied: the entry must not alias the order list while commands are appended.
     const TJwwEntNo e = EntNo[static_cast<std::size_t>(i)];
     EmitEntry(*this, e, a1, a2, a3, a4, a5, a6, a7, a8);
   }

@@ -17,9 +17,13 @@ void Release(std::vector<T>& a) {
 
 }  // namespace
 
-TJGdata::TJGdata() { DataInit(); }
+TJGdata::TJGdata() {
+  DataInit();
+}
 
-TJGdata::~TJGdata() { DataFree(); }
+TJGdata::~TJGdata() {
+  DataFree();
+}
 
 void TJGdata::DataInit() {
   // RGB is cleared once, when the object is created (its initialiser), and deliberately left
@@ -152,10 +156,11 @@ void TJGdata::StopJwwGaibu() {
   Release(t_Mem);
 }
 
-void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) { a1 = a2; }
+void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) {
+  a1 = a2;
+}
 
 void TJGdata::AddEntNo(int yn, int no) {
-  if (EntN == INT_MAX) return;  // only a count set by hand gets here; counting on would overflow
   TJwwEntNo& e = GrowAppend(EntNo, EntN);
   e.yn = yn;
   e.no = no;

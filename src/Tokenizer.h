@@ -22,7 +22,7 @@ struct TLineTokens {
 
   // Token i, or the empty text for an i outside 0 .. n - 1.
   std::u16string_view Token(int i) const {
-    if (i < 0 || i >= n) return {};
+    if (i < 0 || i >= n || i >= kMaxLineTokens) return {};
     return std::u16string_view(chars.data() + start[i], start[i + 1] - start[i]);
   }
 };

@@ -114,10 +114,18 @@ void TJsonOut::Text(std::u16string_view t) {
 
 // ---- one writer per record type, fields in declared order ----
 
-void Put(TJsonOut& j, int v) { j.Int(v); }
-void Put(TJsonOut& j, bool v) { j.Bool(v); }
-void Put(TJsonOut& j, double v) { j.Double(v); }
-void Put(TJsonOut& j, const std::u16string& v) { j.Text(v); }
+void Put(TJsonOut& j, int v) {
+  j.Int(v);
+}
+void Put(TJsonOut& j, bool v) {
+  j.Bool(v);
+}
+void Put(TJsonOut& j, double v) {
+  j.Double(v);
+}
+void Put(TJsonOut& j, const std::u16string& v) {
+  j.Text(v);
+}
 
 template <class T>
 void Field(TJsonOut& j, const char* name, const T& v) {
@@ -344,8 +352,7 @@ void List(TJsonOut& j, const T* a, std::size_t from, std::size_t to, bool onePer
 template <class T>
 void Growable(TJsonOut& j, const std::string& name, const std::vector<T>& a, long long count,
               bool onePerLine) {
-  const std::size_t used =
-      count <= 0 ? 0 : std::min(static_cast<std::size_t>(count), a.size());
+  const std::size_t used = count <= 0 ? 0 : std::min(static_cast<std::size_t>(count), a.size());
   j.Key(name.c_str());
   List(j, a.data(), 0, used, onePerLine);
   j.Newline();
@@ -355,8 +362,7 @@ void Growable(TJsonOut& j, const std::string& name, const std::vector<T>& a, lon
 
 // A growable array that always has its fixed length: listed whole.
 template <class T>
-void WholeGrowable(TJsonOut& j, const std::string& name, const std::vector<T>& a,
-                   bool onePerLine) {
+void WholeGrowable(TJsonOut& j, const std::string& name, const std::vector<T>& a, bool onePerLine) {
   Growable(j, name, a, static_cast<long long>(a.size()), onePerLine);
 }
 

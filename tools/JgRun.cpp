@@ -532,6 +532,15 @@ const Op kOps[] = {
      [](Call& c) {
        c.jg.S_SolidG(c.d(0), c.d(1), c.d(2), c.d(3), c.d(4), c.d(5), c.d(6), c.d(7));
      }},
+    // re-emitting the store
+    {"S_EntAll", "iiiiiiii",
+     [](Call& c) {
+       c.jg.S_EntAll(c.i(0), c.i(1), c.i(2), c.i(3), c.i(4), c.i(5), c.i(6), c.i(7));
+     }},
+    {"S_EntAllp", "iiiiiiii",
+     [](Call& c) {
+       c.jg.S_EntAllp(c.i(0), c.i(1), c.i(2), c.i(3), c.i(4), c.i(5), c.i(6), c.i(7));
+     }},
     // the runner's own lines
     {"Dump", "", [](Call& c) { c.out << DumpJson(c.jg); }},
     {"Buffer", "", RunBuffer},

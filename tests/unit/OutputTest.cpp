@@ -46,12 +46,22 @@ TEST(CommandBuffer, GrowsInBlocksOf1000Lines) {
   EXPECT_EQ(jg.t_MemN, 1001);
   EXPECT_EQ(jg.t_Mem.size(), 2000u);
   EXPECT_EQ(jg.t_Mem[1000], u"last");
-  // a count set beyond the array after DataFree is repaired, not written past
+  // lines beyond the array do not exist: after DataFree, or a count set by hand, the next line
+  // lands right behind the real ones
   jg.DataFree();
   jg.SendMem(u"after free");
-  EXPECT_EQ(jg.t_MemN, 1002);
-  ASSERT_GE(jg.t_Mem.size(), 1002u);
-  EXPECT_EQ(jg.t_Mem[1001], u"after free");
+  EXPECT_EQ(jg.t_MemN, 1);
+  ASSERT_EQ(jg.t_Mem.size(), 1000u);
+  EXPECT_EQ(jg.t_Mem[0], u"after free");
+  jg.t_MemN = 2147483647;
+  jg.SendMem(u"next");
+  EXPECT_EQ(jg.t_MemN, 1001);
+  EXPECT_EQ(jg.t_Mem[1000], u"next");
+  // a count below the lines hides the rest; the next line replaces the first hidden one
+  jg.t_MemN = 1;
+  jg.SendMem(u"second");
+  EXPECT_EQ(jg.t_MemN, 2);
+  EXPECT_EQ(jg.t_Mem[1], u"second");
 }
 
 TEST_F(SaveTest, ReportsSuccess) {
@@ -92,4 +102,22 @@ TEST_F(SaveTest, AFileCutShortIsDeleted) {
   // the same buffer saves whole once the limit is gone
   EXPECT_TRUE(jg.SaveTempFile(Path("JWC_TEMP.TXT")));
   EXPECT_GT(fs::file_size(dir_ / "JWC_TEMP.TXT"), 4096u);
+}
+
+TEST(PolylineBuffer, GrowsByOneSegmentAndIsReleased) {
+  TJGdata jg;
+  for (int i = 0; i < 3; ++i) jg.S_PLineSet(0, 0, i + 1, 0);
+  EXPECT_EQ(jg.t_PLineN, 3);
+  EXPECT_EQ(jg.t_PLine.size(), 3u);
+  EXPECT_EQ(jg.t_PLine[2].x2, 3);
+  jg.S_PLineReset();
+  EXPECT_EQ(jg.t_PLineN, 0);
+  EXPECT_EQ(jg.t_PLine.capacity(), 0u);
+  // a count set by hand beyond the segments: the next one follows the real ones
+  jg.S_PLineSet(0, 0, 1, 0);
+  jg.t_PLineN = 2147483647;
+  jg.S_PLineSet(0, 0, 2, 0);
+  EXPECT_EQ(jg.t_PLineN, 2);
+  EXPECT_EQ(jg.t_PLine.size(), 2u);
+  EXPECT_EQ(jg.t_PLine[1].x2, 2);
 }
