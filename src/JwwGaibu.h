@@ -144,12 +144,17 @@ enum : int {
 };
 
 // The growth rule of every growable array: count up by one; on the 1st, 1001st, 2001st ...
-// entry the array becomes count + 999 long (new entries cleared). Also repairs a count that
-// does not fit the array (after DataFree, or a count set by hand), so the returned slot is
-// always inside the array.
+// entry the array becomes count + 999 long (new entries cleared). A count that does not fit the
+// array (after DataFree, or a count set by hand) is first brought back to the array's length,
+// so the new entry goes right behind the real ones and the returned slot is always inside it.
+template <class T>
+void FitCount(const std::vector<T>& a, int& n) {
+  if (n < 0 || static_cast<std::size_t>(n) > a.size()) n = static_cast<int>(a.size());
+}
+
 template <class T>
 T& GrowAppend(std::vector<T>& a, int& n) {
-  if (n < 0) n = 0;
+  FitCount(a, n);
   ++n;
   const std::size_t need = static_cast<std::size_t>(n);
   if (n % 1000 == 1 || need > a.size()) a.resize((need + 999) / 1000 * 1000);
@@ -376,6 +381,23 @@ class TJGdata {
   void S_EntSldO(int idx, int lgrp, int lay, int col, int scol);
   void S_EntSldG(int idx, int lgrp, int lay, int col, int scol);
 };
+
+// The common steps of storing one entity, for the reader and the appenders alike: its order-list
+// entry under the index it is about to get, a cleared record right behind the real ones (a slot
+// behind a count lowered by hand may still hold an old record), the attribute state.
+template <class T>
+T& StoreEntity(TJGdata& jg, int kind, std::vector<T>& a, int& n) {
+  FitCount(a, n);
+  jg.AddEntNo(kind, n);
+  T& r = GrowAppend(a, n);
+  r = T{};
+  jg.SetEntAttr(r.att);
+  return r;
+}
+
+// Text code, kind, sizes, colour and font of a stored text from the attribute state: a kind of
+// 1 to 10 takes the sizes and colour of that host text kind, any other the free-size values.
+void SetTextAttr(const TJGdata& jg, TJwwEntText& t);
 
 // The default font of the attribute state: "<ＭＳ ゴシック>", nine characters.
 extern const char16_t kDefaultFont[];

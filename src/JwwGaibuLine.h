@@ -29,18 +29,6 @@ std::u16string DimLengthText(double x1, double y1, double x2, double y2);
 // rest of the text would reach the host as a command of its own.
 std::u16string WithoutLineBreaks(std::u16string_view s);
 
-// A count set by hand, or left by DataFree, may not fit its array. The entries beyond the array do
-// not exist, so before anything is appended the count is brought back to the array: the new entry
-// then lands right behind the real ones, and no count can make an append overflow or allocate
-// an array of its own size.
-template <class T>
-void FitCount(const std::vector<T>& a, int& n) {
-  if (n < 0)
-    n = 0;
-  else if (static_cast<std::size_t>(n) > a.size())
-    n = static_cast<int>(a.size());
-}
-
 // `head`, then every value as a real, all separated by single blanks (no leading blank when
 // `head` is empty).
 std::u16string RealsLine(std::u16string_view head, std::initializer_list<double> values);

@@ -14,7 +14,6 @@
 #include "platform/Platform.h"
 
 void TJGdata::SendMem(const std::u16string& s) {
-  FitCount(t_Mem, t_MemN);
   GrowAppend(t_Mem, t_MemN) = s;
 }
 

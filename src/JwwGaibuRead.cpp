@@ -94,17 +94,10 @@ class TRecordReader {
   void FourNumbers();
   void EntityStored();
 
-  // Steps shared by every stored entity: the order-list entry under the index the record gets,
-  // a cleared record appended by the growth rule, the attributes of the attribute state.
-  // nullptr when a count has no room for one more (only a count set by hand gets there).
+  // The common steps of storing one entity (StoreEntity); never null.
   template <class T>
   T* NewEntity(int kind, std::vector<T>& a, int& n) {
-    if (n == INT_MAX || jg_.EntN == INT_MAX) return nullptr;
-    jg_.AddEntNo(kind, n < 0 ? 0 : n);
-    T& r = GrowAppend(a, n);
-    r = T{};  // a slot behind a count lowered by hand may still hold an old record
-    jg_.SetEntAttr(r.att);
-    return &r;
+    return &StoreEntity(jg_, kind, a, n);
   }
 
   TJGdata& jg_;
@@ -413,25 +406,11 @@ bool TRecordReader::CRecords() {
 void TRecordReader::FillText(TJwwEntText& tx, int no) {
   const TJGdata& g = jg_;
   tx.no = no;
-  tx.cc = g.w_Mbs;
-  tx.cn = g.w_Mjs;
-  if (tx.cn >= 1 && tx.cn <= 10) {
-    const TJwwMojisyu& m = g.Mojisyu[tx.cn];
-    tx.mw = m.mw;
-    tx.mh = m.mh;
-    tx.md = m.md;
-    tx.att.Col = m.mc;
-  } else {
-    tx.mw = g.w_MjsW;
-    tx.mh = g.w_MjsH;
-    tx.md = g.w_MjsD;
-    tx.att.Col = g.w_MjsC;
-  }
+  SetTextAttr(g, tx);
   tx.x1 = Num(1);
   tx.y1 = Num(2);
   tx.x2 = Num(3);
   tx.y2 = Num(4);
-  tx.fo = g.w_Font;
   tx.st = std::u16string(Tok(5));
 }
 
@@ -647,13 +626,13 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
   }
 }
 
-// Returns true when the file was found and loaded (the host's own declaration never said).
+// True when the file was found and loaded; false when it is missing or cannot be read.
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
   if (!FileFound(fn)) return false;
   try {
-    // One token buffer for the whole file: reading allocates only for a line longer than all
-    // lines before it.
+    // Each line as ParseTempLine reads it, but with one token buffer for the whole file, so that
+    // reading allocates only for a line longer than all lines before it.
     TLineTokens t;
     platform::Encoding enc = platform::Encoding::Ansi;
     const bool loaded = platform::LoadTextFile(fn, enc, [&](std::u16string_view line) {

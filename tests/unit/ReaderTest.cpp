@@ -64,7 +64,7 @@ void ReadAll(TJGdata& jg) {
 }
 
 // After DataFree every array is empty while the counts stay: every record must still be safe,
-// and the entity arrays are rebuilt around the counts.
+// and the entity arrays start again from their (empty) arrays.
 TEST(Reader, EveryRecordAfterDataFree) {
   TJGdata jg;
   ReadAll(jg);
@@ -72,12 +72,12 @@ TEST(Reader, EveryRecordAfterDataFree) {
   const int ents = jg.EntN;
   jg.DataFree();
   ReadAll(jg);
-  EXPECT_EQ(jg.EntLineN, 2 * lines);
-  EXPECT_EQ(jg.EntN, 2 * ents);
+  EXPECT_EQ(jg.EntLineN, lines);
+  EXPECT_EQ(jg.EntN, ents);
   ASSERT_GE(jg.EntLine.size(), static_cast<std::size_t>(jg.EntLineN));
   EXPECT_EQ(jg.EntLine[jg.EntLineN - 1].x2, 1);
   EXPECT_EQ(jg.EntNo[jg.EntN - 1].yn, kEntDim);
-  EXPECT_EQ(jg.EntNo[jg.EntN - 1].no, 1);
+  EXPECT_EQ(jg.EntNo[jg.EntN - 1].no, 0);
   // The fixed arrays stay empty: their records have nowhere to go.
   EXPECT_TRUE(jg.IPoints.empty());
   EXPECT_TRUE(jg.LayName.empty());
@@ -124,18 +124,18 @@ TEST(Reader, CountsThatDoNotFitTheArrays) {
   ASSERT_EQ(jg.EntN, 1);
   EXPECT_EQ(jg.EntNo[0].no, 0);
 
-  jg.EntCircN = 4321;  // far beyond the empty array
-  jg.ParseTempLine(u"ci 0 0 9");
-  EXPECT_EQ(jg.EntCircN, 4322);
-  ASSERT_EQ(jg.EntCirc.size(), 5000u);
-  EXPECT_EQ(jg.EntCirc[4321].cr, 9);
-  EXPECT_EQ(jg.EntNo[1].no, 4321);
-
-  // A count at the limit cannot count one more: the entity is dropped, nothing overflows.
-  jg.EntArcN = INT_MAX;
-  jg.ParseTempLine(u"ci 0 0 1 0 90 1 0");
-  EXPECT_EQ(jg.EntArcN, INT_MAX);
-  EXPECT_EQ(jg.EntN, 2);
+  // A count far beyond the array is brought back to it: the record goes right behind the real
+  // ones, and no count makes the reader allocate an array of its size or overflow.
+  for (int odd : {4321, INT_MAX}) {
+    TJGdata g;
+    g.EntCircN = odd;
+    g.ParseTempLine(u"ci 0 0 9");
+    EXPECT_EQ(g.EntCircN, 1);
+    ASSERT_EQ(g.EntCirc.size(), 1000u);
+    EXPECT_EQ(g.EntCirc[0].cr, 9);
+    ASSERT_EQ(g.EntN, 1);
+    EXPECT_EQ(g.EntNo[0].no, 0);
+  }
   jg.w_CrvNo = INT_MAX;
   jg.ParseTempLine(u"pl");
   EXPECT_EQ(jg.w_CrvNo, INT_MAX);

@@ -198,11 +198,14 @@ TEST(Store, DataFreeReleasesArraysAndKeepsCounts) {
 }
 
 TEST(Store, AddEntNoAtTheLimitOfItsCount) {
+  // A count beyond the array (set by hand) is brought back to the array first: counting on
+  // neither overflows nor asks for an array of the count's size.
   TJGdata jg;
   jg.EntN = INT_MAX;
-  jg.AddEntNo(kEntLine, 0);  // would overflow the count: nothing is added
-  EXPECT_EQ(jg.EntN, INT_MAX);
-  EXPECT_TRUE(jg.EntNo.empty());
+  jg.AddEntNo(kEntLine, 0);
+  ASSERT_EQ(jg.EntN, 1);
+  EXPECT_EQ(jg.EntNo.size(), 1000u);
+  EXPECT_EQ(jg.EntNo[0].yn, kEntLine);
 }
 
 }  // namespace
