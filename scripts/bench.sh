@@ -88,6 +88,10 @@ for name in ("do-nothing process", "w326 /R9 (small file)", "w326 /R11 (100 000 
     r = tool[name]
     row(name, f"{r['mean']*1000:.2f} ms ± {r['stddev']*1000:.2f}")
 
+cpu = next((l.split(":", 1)[1].strip() for l in open("/proc/cpuinfo") if l.startswith("model name")), "?")
+mem = next((l.split()[1] for l in open("/proc/meminfo") if l.startswith("MemTotal")), "0")
+print(f"machine: {cpu}, {os.cpu_count()} CPUs visible, {int(mem)//1024//1024} GiB, "
+      f"kernel {os.uname().release}, load average {os.getloadavg()[0]:.2f}")
 w = max(len(r[0]) for r in rows)
 f = max(len(r[1]) for r in rows)
 print(f"{'what'.ljust(w)} | {'figure'.ljust(f)} | note")

@@ -234,13 +234,15 @@ class ToolFolder {
   // must keep to: it ends by itself, with exit 0, silently, touching only `mayChange`.
   Outcome RunTool(const std::vector<std::string>& args, const std::string& input,
                   const std::set<std::string>& mayChange = {"tool/JWC_TEMP.TXT", "tool/w326.dat"},
-                  const RunAs& as = {}, int timeoutSeconds = 120) {
+                  const RunAs& as = {}, int timeoutSeconds = 120, bool silent = true) {
     const auto before = Listing(top_);
     std::vector<std::string> argv{(tool_ / "w326").string()};
     argv.insert(argv.end(), args.begin(), args.end());
     Outcome r = Run(argv, top_, input, timeoutSeconds, as);
     EXPECT_TRUE(!r.timedOut && r.signal == 0 && r.exitCode == 0) << Describe(r);
-    EXPECT_EQ(r.err, "");
+    if (silent) {
+      EXPECT_EQ(r.err, "");
+    }
     std::set<std::string> unexpected;
     for (const std::string& name : Changes(before, Listing(top_))) {
       if (!mayChange.count(name)) unexpected.insert(name);
@@ -450,6 +452,36 @@ TEST(Hostile, AbsurdSettings) {
       f.RunTool(args, "ok\n");
       EXPECT_TRUE(IsSettingsFile(ReadFile(f / kDat))) << ReadFile(f / kDat);
     }
+  }
+}
+
+// ---- absurd console input ----
+
+TEST(Hostile, AbsurdConsoleInput) {
+  REQUIRE_TOOLS();
+  const std::size_t mb10 = 10 * 1024 * 1024;
+  std::string input;
+  for (const std::string& line :
+       {"EditA1=" + std::string(mb10, '9'), std::string("EditA2=\xFF\xFE\x80\xC0\xAF"),
+        std::string("EditA3=1\0"
+                    "2",
+                    10),
+        std::string("ComboBox1=99999999999"), std::string("ComboBox2=-2"),
+        std::string("ComboBox3=51"), "ComboBox4=" + std::string(mb10, '7'), std::string(mb10, 'q'),
+        std::string(), std::string("\r"), std::string("ok"), std::string("EditA1=1e400"),
+        std::string("EditA2=-1e400"), std::string("EditA3=1e-400"), std::string("ok"),
+        std::string("EditA1=nan"), std::string("EditA3=inf"), std::string("ok")}) {
+    input += line + "\n";
+  }
+  for (const char* sw : {"/R10", "/R12", "/R13", ""}) {
+    SCOPED_TRACE(*sw ? sw : "no argument");
+    ToolFolder f;
+    WriteFile(f / kTemp, kDrawing);
+    std::vector<std::string> args;
+    if (*sw) args.push_back(sw);
+    // Lines it cannot take are reported on stderr; the window stays and takes the next.
+    f.RunTool(args, input + "cancel\n", {"tool/JWC_TEMP.TXT", "tool/w326.dat"}, {}, 120, false);
+    EXPECT_TRUE(IsSettingsFile(ReadFile(f / kDat))) << ReadFile(f / kDat).substr(0, 500);
   }
 }
 
