@@ -2,12 +2,19 @@
 // whole store back both ways, with the stored attributes and with overrides, and save.
 //
 // Checked besides the sanitizers: the saved file holds exactly the buffered lines (one CR LF
-// each, "hq" for an empty buffer, a UTF-8 byte-order mark exactly when the input was UTF-8),
-// and the Escape key held during a re-emission leaves at most the closing layer commands.
+// each, "hq" for an empty buffer, a UTF-8 byte-order mark exactly when the input was UTF-8);
+// the Escape key held during a re-emission leaves at most the closing layer commands; and what
+// S_EntAll writes is a fixed point: read back and written again, its entity lines come out byte
+// for byte the same (whatever the reader made of the input, the tool's own commands must read
+// as they mean). Attribute lines are left out of that comparison: those of an entity whose
+// geometry is dropped as degenerate are written all the same, and vanish on the second pass.
+// So are files with dimensions: the host takes a dimension's text from the line after "cs",
+// which is not how its own exchange records carry one, so they do not read back.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "FuzzFolder.h"
 #include "JwwGaibu.h"
@@ -54,10 +61,58 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+bool IsAttributeLine(std::string_view line) {
+  for (std::string_view k : {"lg", "ly", "lc", "lt", "lw", "cn", "cc", "pn", "z"}) {
+    if (line.substr(0, k.size()) == k) {
+      // "cn" and "cc" are also text keywords; as such they are followed by a blank.
+      return !(k.size() == 2 && k[0] == 'c' && line.size() > 2 && line[2] == ' ');
+    }
+  }
+  return false;
+}
+
+// The lines of a saved file other than attribute commands; `dimension` tells that one of them
+// opens a dimension.
+std::string EntityLines(const std::string& file, bool& dimension) {
+  std::string kept;
+  dimension = false;
+  for (std::size_t p = file.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0; p < file.size();) {
+    std::size_t e = file.find("\r\n", p);
+    if (e == std::string::npos) e = file.size();
+    const std::string_view line(file.data() + p, e - p);
+    if (line == "msg") dimension = true;
+    if (!IsAttributeLine(line)) {
+      kept += line;
+      kept += '\n';
+    }
+    p = e + 2;
+  }
+  return kept;
+}
+
+// Reads `from`, writes the whole store with its own attributes to `to`, gives the bytes.
+std::string ReadAndWriteBack(const std::string& from, const std::string& to) {
+  TJGdata jg;
+  jg.OpenTempFile(AsciiToU16(from));
+  jg.S_Init();
+  jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+  RemoveIfThere(to);
+  jg.SaveTempFile(AsciiToU16(to));
+  bool found = false;
+  return ReadBytes(to, found);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string in = FuzzPath("JWC_TEMP.TXT");
   static const std::string out = FuzzPath("out.txt");
+  static const std::string again = FuzzPath("again.txt");
   WriteBytes(in, data, size);
+
+  bool dimension = false;
+  const std::string written = EntityLines(ReadAndWriteBack(in, out), dimension);
+  if (!dimension && written != EntityLines(ReadAndWriteBack(out, again), dimension)) {
+    Fail("S_EntAll's output does not read back as itself: compare " + out + " and " + again);
+  }
 
   TJGdata jg;
   jg.OpenTempFile(AsciiToU16(in));
