@@ -144,12 +144,17 @@ enum : int {
 };
 
 // The growth rule of every growable array: count up by one; on the 1st, 1001st, 2001st ...
-// entry the array becomes count + 999 long (new entries cleared). Also repairs a count that
-// does not fit the array (after DataFree, or a count set by hand), so the returned slot is
-// always inside the array.
+// entry the array becomes count + 999 long (new entries cleared). A count that does not fit the
+// array (after DataFree, or a count set by hand) is first brought back to the array's length,
+// so the new entry goes right behind the real ones and the returned slot is always inside it.
+template <class T>
+void FitCount(const std::vector<T>& a, int& n) {
+  if (n < 0 || static_cast<std::size_t>(n) > a.size()) n = static_cast<int>(a.size());
+}
+
 template <class T>
 T& GrowAppend(std::vector<T>& a, int& n) {
-  if (n < 0) n = 0;
+  FitCount(a, n);
   ++n;
   const std::size_t need = static_cast<std::size_t>(n);
   if (n % 1000 == 1 || need > a.size()) a.resize((need + 999) / 1000 * 1000);

@@ -1,11 +1,29 @@
 // TJGdata: creation, defaults and the small maintenance operations of the store.
+#include <climits>
+
 #include "JwwGaibu.h"
 
 const char16_t kDefaultFont[] = u"<ＭＳ ゴシック>";
 
-TJGdata::TJGdata() { DataInit(); }
+namespace {
 
-TJGdata::~TJGdata() { DataFree(); }
+// Empties an array and gives its memory back. (Assigning {} would only clear it: the vector
+// keeps its capacity, so a store that once held a million entities would go on holding the
+// memory for them.)
+template <class T>
+void Release(std::vector<T>& a) {
+  std::vector<T>().swap(a);
+}
+
+}  // namespace
+
+TJGdata::TJGdata() {
+  DataInit();
+}
+
+TJGdata::~TJGdata() {
+  DataFree();
+}
 
 void TJGdata::DataInit() {
   // RGB is cleared once, when the object is created (its initialiser), and deliberately left
@@ -62,45 +80,45 @@ void TJGdata::DataInit() {
   LayName.assign(256, std::u16string());
 
   EntN = 0;
-  EntNo = {};
+  Release(EntNo);
   EntLineN = 0;
-  EntLine = {};
+  Release(EntLine);
   EntSunLine = TJwwEntLine{};
   EntSunLine.att.Col = 1;
   EntSunLine.att.Ltp = 1;
   EntSunLine.x2 = 1.0;
   EntCircN = 0;
-  EntCirc = {};
+  Release(EntCirc);
   EntArcN = 0;
-  EntArc = {};
+  Release(EntArc);
   EntTextN = 0;
-  EntText = {};
+  Release(EntText);
   EntPntN = 0;
-  EntPnt = {};
+  Release(EntPnt);
   EntMarkN = 0;
-  EntMark = {};
+  Release(EntMark);
   EntDimN = 0;
-  EntDim = {};
+  Release(EntDim);
   EntBlkN = 0;
-  EntBlk = {};
+  Release(EntBlk);
   EntSld2N = 0;
-  EntSld2 = {};
+  Release(EntSld2);
   EntSld3N = 0;
-  EntSld3 = {};
+  Release(EntSld3);
   EntSld4N = 0;
-  EntSld4 = {};
+  Release(EntSld4);
   EntSldCN = 0;
-  EntSldC = {};
+  Release(EntSldC);
   EntSldEN = 0;
-  EntSldE = {};
+  Release(EntSldE);
   EntSldON = 0;
-  EntSldO = {};
+  Release(EntSldO);
   EntSldGN = 0;
-  EntSldG = {};
+  Release(EntSldG);
   t_MemN = 0;
-  t_Mem = {};
+  Release(t_Mem);
   t_PLineN = 0;
-  t_PLine = {};
+  Release(t_PLine);
   aCol = 0;
   aSCol = 0;
 }
@@ -108,37 +126,39 @@ void TJGdata::DataInit() {
 void TJGdata::DataFree() {
   // Releases the 23 growable arrays and leaves the counts as they were. Every reader of an
   // array checks the index against the array itself too, so a call after this stays safe.
-  IPoints = {};
-  LGrpStat = {};
-  LGrpName = {};
-  LayStat = {};
-  LayName = {};
-  EntNo = {};
-  EntLine = {};
-  EntCirc = {};
-  EntArc = {};
-  EntText = {};
-  EntPnt = {};
-  EntMark = {};
-  EntDim = {};
-  EntBlk = {};
-  EntSld2 = {};
-  EntSld3 = {};
-  EntSld4 = {};
-  EntSldC = {};
-  EntSldE = {};
-  EntSldO = {};
-  EntSldG = {};
-  t_Mem = {};
-  t_PLine = {};
+  Release(IPoints);
+  Release(LGrpStat);
+  Release(LGrpName);
+  Release(LayStat);
+  Release(LayName);
+  Release(EntNo);
+  Release(EntLine);
+  Release(EntCirc);
+  Release(EntArc);
+  Release(EntText);
+  Release(EntPnt);
+  Release(EntMark);
+  Release(EntDim);
+  Release(EntBlk);
+  Release(EntSld2);
+  Release(EntSld3);
+  Release(EntSld4);
+  Release(EntSldC);
+  Release(EntSldE);
+  Release(EntSldO);
+  Release(EntSldG);
+  Release(t_Mem);
+  Release(t_PLine);
 }
 
 void TJGdata::StopJwwGaibu() {
   t_MemN = 0;
-  t_Mem = {};
+  Release(t_Mem);
 }
 
-void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) { a1 = a2; }
+void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) {
+  a1 = a2;
+}
 
 void TJGdata::AddEntNo(int yn, int no) {
   TJwwEntNo& e = GrowAppend(EntNo, EntN);

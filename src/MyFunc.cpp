@@ -94,6 +94,44 @@ std::u16string IntToHex(int n) {
   return AsciiToText(buf, r.ptr);
 }
 
+namespace {
+
+std::size_t SkipDigits(std::u16string_view s, std::size_t i) {
+  while (i < s.size() && IsDigit(s[i])) ++i;
+  return i;
+}
+
+// For a valid number text beyond the Double range either way: whether it is tiny (below 1), so
+// that it reads as the nearest Double, zero, rather than as a number too large.
+bool IsTinyNumberText(std::u16string_view s) {
+  std::size_t i = 0;
+  long long magnitude = 0;  // the value lies below 10^magnitude
+  bool nonZero = false;
+  for (; i < s.size() && IsDigit(s[i]); ++i) {
+    if (s[i] != u'0') nonZero = true;
+    if (nonZero) ++magnitude;
+  }
+  if (i < s.size() && s[i] == u'.') {
+    for (++i; i < s.size() && IsDigit(s[i]); ++i) {
+      if (s[i] != u'0') nonZero = true;
+      if (!nonZero) --magnitude;
+    }
+  }
+  if (!nonZero) return true;
+  long long exponent = 0;
+  bool negative = false;
+  if (i < s.size()) {
+    ++i;  // the exponent letter
+    if (s[i] == u'-' || s[i] == u'+') negative = s[i++] == u'-';
+    // Only the sign of a huge exponent matters once it is beyond any Double.
+    for (; i < s.size(); ++i)
+      if (exponent < 1000000000) exponent = exponent * 10 + (s[i] - u'0');
+  }
+  return magnitude + (negative ? -exponent : exponent) < 0;
+}
+
+}  // namespace
+
 double StrToFloatZero(std::u16string_view s) {
   const std::size_t n = s.size();
   std::size_t i = 0;
@@ -106,46 +144,28 @@ double StrToFloatZero(std::u16string_view s) {
   const std::size_t start = i;
 
   // Check the whole grammar here, so that from_chars only ever sees a complete number.
-  std::size_t intDigits = 0;  // integer digits after leading zeros
-  std::size_t leadingFracZeros = 0;
-  std::size_t mantissaDigits = 0;
-  bool seenNonZero = false;
-  while (i < n && IsDigit(s[i])) {
-    if (s[i] != u'0') seenNonZero = true;
-    if (seenNonZero) ++intDigits;
-    ++mantissaDigits;
-    ++i;
-  }
+  const std::size_t intEnd = SkipDigits(s, i);
+  std::size_t mantissaDigits = intEnd - i;
+  i = intEnd;
   if (i < n && s[i] == u'.') {
-    ++i;
-    while (i < n && IsDigit(s[i])) {
-      if (s[i] != u'0') seenNonZero = true;
-      if (!seenNonZero) ++leadingFracZeros;
-      ++mantissaDigits;
-      ++i;
-    }
+    const std::size_t fracEnd = SkipDigits(s, i + 1);
+    mantissaDigits += fracEnd - (i + 1);
+    i = fracEnd;
   }
   if (mantissaDigits == 0) return 0;
-  long long exponent = 0;
   if (i < n && (s[i] == u'E' || s[i] == u'e')) {
     ++i;
-    bool expNegative = false;
-    if (i < n && (s[i] == u'-' || s[i] == u'+')) {
-      expNegative = s[i] == u'-';
-      ++i;
-    }
-    if (i >= n || !IsDigit(s[i])) return 0;
-    for (; i < n && IsDigit(s[i]); ++i) {
-      // Only the sign of a huge exponent matters once it is beyond any Double.
-      if (exponent < 1000000000) exponent = exponent * 10 + (s[i] - u'0');
-    }
-    if (expNegative) exponent = -exponent;
+    if (i < n && (s[i] == u'-' || s[i] == u'+')) ++i;
+    const std::size_t expEnd = SkipDigits(s, i);
+    if (expEnd == i) return 0;
+    i = expEnd;
   }
   if (i != n) return 0;
 
   // The text is plain ASCII now: narrow it for from_chars. Numbers of the files are short;
   // only an absurdly long one needs the heap.
-  const std::size_t len = n - start;
+  const std::u16string_view number = s.substr(start);
+  const std::size_t len = number.size();
   char stackBuf[128];
   std::string heapBuf;
   char* buf = stackBuf;
@@ -153,17 +173,13 @@ double StrToFloatZero(std::u16string_view s) {
     heapBuf.resize(len);
     buf = heapBuf.data();
   }
-  for (std::size_t k = 0; k < len; ++k) buf[k] = static_cast<char>(s[start + k]);
+  for (std::size_t k = 0; k < len; ++k) buf[k] = static_cast<char>(number[k]);
 
   double value = 0;
   const auto r = std::from_chars(buf, buf + len, value, std::chars_format::general);
   if (r.ec == std::errc::result_out_of_range) {
-    if (!seenNonZero) return negative ? -0.0 : 0.0;
-    // Decimal magnitude of the value: it lies in [10^(m-1), 10^m).
-    const long long m = exponent + (intDigits > 0 ? static_cast<long long>(intDigits)
-                                                  : -static_cast<long long>(leadingFracZeros));
     // Too small: the nearest Double is zero. Too large: beyond the Double range reads as 0.
-    if (m < 0 && negative) return -0.0;
+    if (negative && IsTinyNumberText(number)) return -0.0;
     return 0.0;
   }
   if (r.ec != std::errc() || r.ptr != buf + len) return 0;

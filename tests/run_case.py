@@ -11,7 +11,8 @@ Every kind may have:
   prepare.sh   run by bash in the fresh folder after the inputs are in place
 read:  expect.json  a subset of the dump: objects are compared key by key (only the keys given),
                     lists element by element and in full length, other values exactly
-run:   script.jgs   the script; stdout.txt the exact stdout (empty when absent); exit the exact
+run:   script.jgs   the script; stdout.txt the exact stdout (empty when absent); stderr.txt the
+                    exact stderr (not compared when absent); exit the exact
                     exit status (0 when absent); files/ files that must exist with these bytes;
                     absent names (one a line) that must not exist afterwards
 e2e:   args         the arguments, one a line (UTF-8; an empty or missing file: no argument);
@@ -138,6 +139,11 @@ def run_case(case, args):
         if r.stdout != want:
             problems.append("stdout differs\n--- expected\n" + want.decode("utf-8", "replace") +
                             "--- got\n" + r.stdout.decode("utf-8", "replace"))
+        err = os.path.join(case, "stderr.txt")
+        if os.path.exists(err) and r.stderr != open(err, "rb").read():
+            problems.append("stderr differs\n--- expected\n" +
+                            open(err, "rb").read().decode("utf-8", "replace") +
+                            "--- got\n" + r.stderr.decode("utf-8", "replace"))
         compare_files(case, "files", work, problems)
         if problems:
             fail("\n".join(problems))

@@ -1,3 +1,513 @@
-// Placeholder until the JSON dump lands.
+// jgtool dump: the whole TJGdata as one JSON object, every field by name in declared order.
+//
+// Growable arrays list only the entries in use (never more than the vector holds, whatever the
+// count says) and come with "X_Length", the vector's size, so that a count that does not fit its
+// array shows. Doubles are written in the shortest form that reads back to the same value;
+// infinities and NaN, which JSON has no numbers for, as the strings "Infinity", "-Infinity" and
+// "NaN". Texts are UTF-8; an unpaired surrogate is written as a \uXXXX escape so it is not lost.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <string_view>
+
 #include "JgTool.h"
-std::string DumpJson(TJGdata&) { return "{}\n"; }
+
+namespace {
+
+class TJsonOut {
+ public:
+  std::string s;
+
+  void Int(long long v) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    s.append(buf, r.ptr);
+  }
+  void Bool(bool v) { s += v ? "true" : "false"; }
+  void Double(double v) {
+    if (std::isnan(v)) {
+      s += "\"NaN\"";
+    } else if (std::isinf(v)) {
+      s += v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+    } else {
+      char buf[64];
+      const auto r = std::to_chars(buf, buf + sizeof buf, v);
+      s.append(buf, r.ptr);
+    }
+  }
+  void Text(std::u16string_view t);
+
+  // Members of an object: Key writes the separator and the name.
+  void Open(char c) {
+    s += c;
+    first_ = true;
+  }
+  void Close(char c) {
+    LineBreak();
+    s += c;
+    first_ = false;
+  }
+  void Key(const char* name) {
+    Sep();
+    s += '"';
+    s += name;
+    s += "\":";
+  }
+  // The separator before a member or a list element.
+  void Sep() {
+    if (!first_) s += ',';
+    first_ = false;
+    LineBreak();
+  }
+  // Asks for a line break before the next member, element or closing bracket: top-level members
+  // and records stand one a line, to keep big dumps readable.
+  void Newline() { newline_ = true; }
+
+ private:
+  void LineBreak() {
+    if (newline_) s += '\n';
+    newline_ = false;
+  }
+
+  bool first_ = true;
+  bool newline_ = false;
+};
+
+void TJsonOut::Text(std::u16string_view t) {
+  static const char kHex[] = "0123456789abcdef";
+  auto escape = [&](unsigned u) {
+    s += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) s += kHex[(u >> shift) & 15];
+  };
+  s += '"';
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const unsigned c = t[i];
+    if (c == '"' || c == '\\') {
+      s += '\\';
+      s += static_cast<char>(c);
+    } else if (c < 0x20) {
+      escape(c);
+    } else if (c < 0x80) {
+      s += static_cast<char>(c);
+    } else if (c < 0x800) {
+      s += static_cast<char>(0xC0 | (c >> 6));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < t.size() && t[i + 1] >= 0xDC00 &&
+               t[i + 1] <= 0xDFFF) {
+      const unsigned cp = 0x10000 + ((c - 0xD800) << 10) + (t[i + 1] - 0xDC00);
+      ++i;
+      s += static_cast<char>(0xF0 | (cp >> 18));
+      s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      escape(c);  // unpaired
+    } else {
+      s += static_cast<char>(0xE0 | (c >> 12));
+      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  s += '"';
+}
+
+// ---- one writer per record type, fields in declared order ----
+
+void Put(TJsonOut& j, int v) {
+  j.Int(v);
+}
+void Put(TJsonOut& j, bool v) {
+  j.Bool(v);
+}
+void Put(TJsonOut& j, double v) {
+  j.Double(v);
+}
+void Put(TJsonOut& j, const std::u16string& v) {
+  j.Text(v);
+}
+
+template <class T>
+void Field(TJsonOut& j, const char* name, const T& v) {
+  j.Key(name);
+  Put(j, v);
+}
+
+void Put(TJsonOut& j, const TJwwEntAttr& a) {
+  j.Open('{');
+  Field(j, "IPNo", a.IPNo);
+  Field(j, "LGrp", a.LGrp);
+  Field(j, "Lay", a.Lay);
+  Field(j, "Col", a.Col);
+  Field(j, "Ltp", a.Ltp);
+  Field(j, "Wid", a.Wid);
+  Field(j, "Attr", a.Attr);
+  j.Close('}');
+}
+
+void Put(TJsonOut& j, const TJwwEntLine& e) {
+  j.Open('{');
+  Field(j, "att", e.att);
+  Field(j, "CrvNo", e.CrvNo);
+  Field(j, "x1", e.x1);
+  Field(j, "y1", e.y1);
+  Field(j, "x2", e.x2);
+  Field(j, "y2", e.y2);
+  j.Close('}');
+}
+
+void Put(TJsonOut& j, const TJwwEntCircle& e) {
+  j.Open('{');
+  Field(j, "att", e.att);
+  Field(j, "cx", e.cx);
+  Field(j, "cy", e.cy);
+  Field(j, "cr", e.cr);
+  j.Close('}');
+}
+
+void Put(TJsonOut& j, const TJwwEntArc& e) {
+  j.Open('{');
+  Field(j, "att", e.att);
+  Field(j, "cx", e.cx);
+  Field(j, "cy", e.cy);
+  Field(j, "cr", e.cr);
+  Field(j, "sa", e.sa);
+  Field(j, "ea", e.ea);
+  Field(j, "he", e.he);
+  Field(j, "ka", e.ka);
+  j.Close('}');
+}
+
+void Put(TJsonOut& j, const TJwwEntText& e) {
+  j.Open('{');
+  Field(j, "att", e.att);
+  Field(j, "no", e.no);
+  Field(j, "cc", e.cc);
+  Field(j, "cn", e.cn);
+  Field(j, "mw", e.mw);
+  Field(j, "mh", e.mh);
+  Field(j, "md", e.md);
+  Field(j, "x1", e.x1);
+  Field(j, "y1", e.y1);
+  Field(j, "x2", e.x2);
+  Field(j, "y2", e.y2);
+  Field(j, "fo", e.fo);
+  Field(j, "st", e.st);
+  j.Close('}');
+}
+
+void Put(TJsonOut& j, const TJwwEntPnt& e) {
+  j.Open('{');
+  Field(j, "att", e.att);
+  Field(j, "px", e.px);
+  Field(j, "py", e.py);
+  j.Close('}');
+}
+
+void Put(TJsonOut& j, const TJwwEntMark& e) {
+  j.Open('{');
+  Field(j, "att", e.att);
+  Field(j, "px", e.px);
+  Field(j, "py", e.py);
+  Field(j, "bai", e.bai);
+  Field(j, "ang", e.ang);
+  Field(j, "cod", e.cod);
+  j.Close('}');
+}
+
+void Put(TJsonOut& j, const TJwwEntDim& e) {
+  j.Open('{');
+  Field(j, "att", e.att);
+  Field(j, "lin", e.lin);
+  Field(j, "txt", e.txt);
+  j.Close('}');
+}
+
+void Put(TJsonOut& j, const TJwwEntBlk& e) {
+  j.Open('{');
+  Field(j, "att", e.att);
+  Field(j, "px", e.px);
+  Field(j, "py", e.py);
+  Field(j, "nam", e.nam);
+  j.Close('}');
+}
+
+void Put(TJsonOut& j, const TJwwEntSld2& e) {
+  j.Open('{');
+  Field(j, "att", e.att);
+  Field(j, "Color", e.Color);
+  Field(j, "x1", e.x1);
+  Field(j, "y1", e.y1);
+  Field(j, "x2", e.x2);
+  Field(j, "y2", e.y2);
+  j.Close('}');
+}
+
+void Put(TJsonOut& j, const TJwwEntSld3& e) {
+  j.Open('{');
+  Field(j, "att", e.att);
+  Field(j, "Color", e.Color);
+  Field(j, "x1", e.x1);
+  Field(j, "y1", e.y1);
+  Field(j, "x2", e.x2);
+  Field(j, "y2", e.y2);
+  Field(j, "x3", e.x3);
+  Field(j, "y3", e.y3);
+  j.Close('}');
+}
+
+void Put(TJsonOut& j, const TJwwEntSld4& e) {
+  j.Open('{');
+  Field(j, "att", e.att);
+  Field(j, "Color", e.Color);
+  Field(j, "x1", e.x1);
+  Field(j, "y1", e.y1);
+  Field(j, "x2", e.x2);
+  Field(j, "y2", e.y2);
+  Field(j, "x3", e.x3);
+  Field(j, "y3", e.y3);
+  Field(j, "x4", e.x4);
+  Field(j, "y4", e.y4);
+  j.Close('}');
+}
+
+void Put(TJsonOut& j, const TJwwEntSldC& e) {
+  j.Open('{');
+  Field(j, "att", e.att);
+  Field(j, "Color", e.Color);
+  Field(j, "cx", e.cx);
+  Field(j, "cy", e.cy);
+  Field(j, "cr", e.cr);
+  Field(j, "he", e.he);
+  Field(j, "ka", e.ka);
+  Field(j, "sa", e.sa);
+  Field(j, "da", e.da);
+  Field(j, "fl", e.fl);
+  j.Close('}');
+}
+
+void Put(TJsonOut& j, const TJwwEntSldD& e) {
+  j.Open('{');
+  Field(j, "att", e.att);
+  Field(j, "Color", e.Color);
+  Field(j, "cx", e.cx);
+  Field(j, "cy", e.cy);
+  Field(j, "cr", e.cr);
+  Field(j, "he", e.he);
+  Field(j, "ka", e.ka);
+  Field(j, "sa", e.sa);
+  Field(j, "da", e.da);
+  Field(j, "ri", e.ri);
+  j.Close('}');
+}
+
+void Put(TJsonOut& j, const TJwwPLine& e) {
+  j.Open('{');
+  Field(j, "x1", e.x1);
+  Field(j, "y1", e.y1);
+  Field(j, "x2", e.x2);
+  Field(j, "y2", e.y2);
+  j.Close('}');
+}
+
+void Put(TJsonOut& j, const TJwwIndPoint& e) {
+  j.Open('{');
+  Field(j, "flg", e.flg);
+  Field(j, "x", e.x);
+  Field(j, "y", e.y);
+  Field(j, "sta", e.sta);
+  j.Close('}');
+}
+
+void Put(TJsonOut& j, const TJwwEntNo& e) {
+  j.Open('{');
+  Field(j, "yn", e.yn);
+  Field(j, "no", e.no);
+  j.Close('}');
+}
+
+void Put(TJsonOut& j, const TJwwMojisyu& e) {
+  j.Open('{');
+  Field(j, "mw", e.mw);
+  Field(j, "mh", e.mh);
+  Field(j, "md", e.md);
+  Field(j, "mc", e.mc);
+  j.Close('}');
+}
+
+// Elements [from, to) of an array; records one a line.
+template <class T>
+void List(TJsonOut& j, const T* a, std::size_t from, std::size_t to, bool onePerLine) {
+  j.Open('[');
+  for (std::size_t i = from; i < to; ++i) {
+    if (onePerLine) j.Newline();
+    j.Sep();
+    Put(j, a[i]);
+  }
+  if (onePerLine && to > from) j.Newline();
+  j.Close(']');
+}
+
+// A growable array: its first `count` entries (never beyond its size), then X_Length.
+template <class T>
+void Growable(TJsonOut& j, const std::string& name, const std::vector<T>& a, long long count,
+              bool onePerLine) {
+  const std::size_t used = count <= 0 ? 0 : std::min(static_cast<std::size_t>(count), a.size());
+  j.Key(name.c_str());
+  List(j, a.data(), 0, used, onePerLine);
+  j.Newline();
+  j.Key((name + "_Length").c_str());
+  j.Int(static_cast<long long>(a.size()));
+}
+
+// A growable array that always has its fixed length: listed whole.
+template <class T>
+void WholeGrowable(TJsonOut& j, const std::string& name, const std::vector<T>& a, bool onePerLine) {
+  Growable(j, name, a, static_cast<long long>(a.size()), onePerLine);
+}
+
+}  // namespace
+
+std::string DumpJson(TJGdata& g) {
+  TJsonOut j;
+  j.Open('{');
+  // Top-level members one a line.
+  auto f = [&](const char* name, const auto& v) {
+    Field(j, name, v);
+    j.Newline();
+  };
+  j.Newline();
+  f("w_FlgLGrp", g.w_FlgLGrp);
+  f("w_FlgLay", g.w_FlgLay);
+  f("w_FlgCol", g.w_FlgCol);
+  f("w_FlgLtp", g.w_FlgLtp);
+  f("w_FlgWid", g.w_FlgWid);
+  f("w_FlgMjs", g.w_FlgMjs);
+  f("w_FlgMbs", g.w_FlgMbs);
+  f("w_FlgFont", g.w_FlgFont);
+  f("w_FlgPCol", g.w_FlgPCol);
+  f("w_FlgSCol", g.w_FlgSCol);
+  f("w_IPNo", g.w_IPNo);
+  f("w_LGrp", g.w_LGrp);
+  f("w_Lay", g.w_Lay);
+  f("w_Col", g.w_Col);
+  f("w_Ltp", g.w_Ltp);
+  f("w_Wid", g.w_Wid);
+  f("w_Mjs", g.w_Mjs);
+  f("w_MjsW", g.w_MjsW);
+  f("w_MjsH", g.w_MjsH);
+  f("w_MjsD", g.w_MjsD);
+  f("w_MjsC", g.w_MjsC);
+  f("w_Mbs", g.w_Mbs);
+  f("w_Font", g.w_Font);
+  f("w_Attr", g.w_Attr);
+  f("w_CrvNo", g.w_CrvNo);
+  f("w_CrvFl", g.w_CrvFl);
+  f("w_DimFl", g.w_DimFl);
+  f("w_PtCol", g.w_PtCol);
+  f("w_SlCol", g.w_SlCol);
+
+  f("MojiCode", g.MojiCode);
+  f("Jikukaku", g.Jikukaku);
+  f("ZumenFile", g.ZumenFile);
+  j.Key("LGrpScale");
+  List(j, g.LGrpScale.data(), 0, g.LGrpScale.size(), false);
+  j.Newline();
+  f("ZumenXsize", g.ZumenXsize);
+  f("ZumenYsize", g.ZumenYsize);
+  j.Key("Mojisyu");  // entries 1 to 10
+  List(j, g.Mojisyu.data(), 1, g.Mojisyu.size(), false);
+  j.Newline();
+  j.Key("RGB");  // entries 1 to 356
+  List(j, g.RGB.data(), 1, g.RGB.size(), false);
+  j.Newline();
+  f("Zusun", g.Zusun);
+  f("AreaX1", g.AreaX1);
+  f("AreaY1", g.AreaY1);
+  f("AreaX2", g.AreaX2);
+  f("AreaY2", g.AreaY2);
+  f("CurLGrp", g.CurLGrp);
+  f("CurLay", g.CurLay);
+  f("CurCol", g.CurCol);
+  f("CurLtp", g.CurLtp);
+  f("CurWid", g.CurWid);
+  f("CurMjs", g.CurMjs);
+  f("CurMjsW", g.CurMjsW);
+  f("CurMjsH", g.CurMjsH);
+  f("CurMjsD", g.CurMjsD);
+  f("CurMjsC", g.CurMjsC);
+  f("CurFont", g.CurFont);
+  WholeGrowable(j, "IPoints", g.IPoints, false);
+  j.Newline();
+  f("IPointN", g.IPointN);
+  f("WidF", g.WidF);
+  WholeGrowable(j, "LGrpStat", g.LGrpStat, false);
+  j.Newline();
+  WholeGrowable(j, "LGrpName", g.LGrpName, false);
+  j.Newline();
+  WholeGrowable(j, "LayStat", g.LayStat, false);
+  j.Newline();
+  WholeGrowable(j, "LayName", g.LayName, false);
+  j.Newline();
+
+  f("EntN", g.EntN);
+  Growable(j, "EntNo", g.EntNo, g.EntN, false);
+  j.Newline();
+  f("EntLineN", g.EntLineN);
+  Growable(j, "EntLine", g.EntLine, g.EntLineN, true);
+  j.Newline();
+  f("EntSunLine", g.EntSunLine);
+  f("EntCircN", g.EntCircN);
+  Growable(j, "EntCirc", g.EntCirc, g.EntCircN, true);
+  j.Newline();
+  f("EntArcN", g.EntArcN);
+  Growable(j, "EntArc", g.EntArc, g.EntArcN, true);
+  j.Newline();
+  f("EntTextN", g.EntTextN);
+  Growable(j, "EntText", g.EntText, g.EntTextN, true);
+  j.Newline();
+  f("EntPntN", g.EntPntN);
+  Growable(j, "EntPnt", g.EntPnt, g.EntPntN, true);
+  j.Newline();
+  f("EntMarkN", g.EntMarkN);
+  Growable(j, "EntMark", g.EntMark, g.EntMarkN, true);
+  j.Newline();
+  f("EntDimN", g.EntDimN);
+  Growable(j, "EntDim", g.EntDim, g.EntDimN, true);
+  j.Newline();
+  f("EntBlkN", g.EntBlkN);
+  Growable(j, "EntBlk", g.EntBlk, g.EntBlkN, true);
+  j.Newline();
+  f("EntSld2N", g.EntSld2N);
+  Growable(j, "EntSld2", g.EntSld2, g.EntSld2N, true);
+  j.Newline();
+  f("EntSld3N", g.EntSld3N);
+  Growable(j, "EntSld3", g.EntSld3, g.EntSld3N, true);
+  j.Newline();
+  f("EntSld4N", g.EntSld4N);
+  Growable(j, "EntSld4", g.EntSld4, g.EntSld4N, true);
+  j.Newline();
+  f("EntSldCN", g.EntSldCN);
+  Growable(j, "EntSldC", g.EntSldC, g.EntSldCN, true);
+  j.Newline();
+  f("EntSldEN", g.EntSldEN);
+  Growable(j, "EntSldE", g.EntSldE, g.EntSldEN, true);
+  j.Newline();
+  f("EntSldON", g.EntSldON);
+  Growable(j, "EntSldO", g.EntSldO, g.EntSldON, true);
+  j.Newline();
+  f("EntSldGN", g.EntSldGN);
+  Growable(j, "EntSldG", g.EntSldG, g.EntSldGN, true);
+  j.Newline();
+  f("t_MemN", g.t_MemN);
+  Growable(j, "t_Mem", g.t_Mem, g.t_MemN, true);
+  j.Newline();
+  f("t_PLineN", g.t_PLineN);
+  Growable(j, "t_PLine", g.t_PLine, g.t_PLineN, true);
+  j.Newline();
+  f("aCol", g.aCol);
+  f("aSCol", g.aSCol);
+  j.Close('}');
+  j.s += '\n';
+  return std::move(j.s);
+}

@@ -21,6 +21,8 @@ using LineSink = std::function<void(std::u16string_view line)>;
 // Lines end at CR LF, a lone CR or a lone LF; a line end after the last line makes no further
 // line. Undecodable bytes become U+FFFD; decoding never fails. Returns false, without calling
 // `onLine`, when the file cannot be opened or read (missing, a folder, no permission).
+// The file is read in pieces as it is decoded, so a read error further on (a failing disk) also
+// gives false, after the lines before it; LoadTextLines then leaves `lines` as they were.
 bool LoadTextFile(const std::u16string& path, Encoding& encoding, const LineSink& onLine);
 
 // The same, collecting the lines.

@@ -25,9 +25,20 @@ constexpr const char* kNativeUtf16 =
     std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 constexpr const char* kAnsiCodePage = "CP932";
 
-// A name the system can take: UTF-8, and no NUL inside (which would silently name another file).
+// A name the system can take: UTF-8, with no NUL inside (which would silently name another file)
+// and no unpaired surrogate (which would turn into U+FFFD and name another file too).
 bool ToSystemPath(const std::u16string& path, std::string& out) {
-  if (path.empty() || path.find(u'\0') != std::u16string::npos) return false;
+  if (path.empty()) return false;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const char16_t c = path[i];
+    if (c == 0) return false;
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < path.size() && path[i + 1] >= 0xDC00 &&
+        path[i + 1] <= 0xDFFF) {
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      return false;
+    }
+  }
   out = Utf16ToUtf8(path);
   return true;
 }
@@ -157,7 +168,7 @@ class FileStream {
       end_ -= begin_;
       begin_ = 0;
     }
-    if (end_ + 2 > capacity_) {  // one line longer than the buffer
+    if (end_ + 2 >= capacity_) {  // no room to read: one line longer than the buffer
       const std::size_t bigger = capacity_ * 2;
       std::unique_ptr<unsigned char[]> grown(new unsigned char[bigger]);
       std::memcpy(grown.get(), data_.get(), end_);
@@ -388,14 +399,14 @@ bool SaveTextLines(const std::u16string& path, const std::u16string* lines, std:
   if (lines == nullptr && count > 0) return false;
   std::string name;
   if (!ToSystemPath(path, name)) return false;
+  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = true;
   try {
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
     constexpr std::size_t kChunk = 1 << 16;
     std::string chunk;
     chunk.reserve(kChunk + 1024);
     if (utf8) chunk = "\xEF\xBB\xBF";
-    bool ok = true;
     for (std::size_t k = 0; k < count && ok; ++k) {
       if (utf8)
         AppendUtf16AsUtf8(lines[k], chunk);
@@ -408,12 +419,12 @@ bool SaveTextLines(const std::u16string& path, const std::u16string* lines, std:
       }
     }
     if (ok) ok = WriteAll(fd, chunk);
-    // A full disk or a network file can report its failure only at close.
-    if (close(fd) != 0) ok = false;
-    return ok;
   } catch (...) {
-    return false;
+    ok = false;
   }
+  // A full disk or a network file can report its failure only at close.
+  if (close(fd) != 0) ok = false;
+  return ok;
 }
 
 std::u16string AnsiToUtf16(std::string_view bytes) {

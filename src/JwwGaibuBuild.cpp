@@ -1,0 +1,314 @@
+// TJGdata: filling the store by program. The setters choose the attributes of what is appended
+// next; the appenders check their geometry and store one record each, entered in the order list.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "JwwGaibu.h"
+#include "JwwGaibuLine.h"
+#include "MyFunc.h"
+
+// ---- the append attributes ----
+
+void TJGdata::A_LGrp(int lgrp) {
+  w_LGrp = lgrp;
+}
+
+void TJGdata::A_Lay(int lay) {
+  w_Lay = lay;
+}
+
+void TJGdata::A_Col(int col, int mode) {
+  if (mode == 1) col = ConvCol(col);
+  w_Col = col;
+  aCol = ColRGB(col);
+}
+
+void TJGdata::A_Ltp(int ltp, int mode) {
+  if (mode == 1) ltp = ConvLtp(ltp);
+  w_Ltp = ltp;
+}
+
+void TJGdata::A_Wid(int wid) {
+  if (wid == -1) wid = CurWid;
+  if (wid < 0 || wid > 30000) wid = 0;
+  w_Wid = wid;
+}
+
+void TJGdata::A_Mjs(int mjs, double mw, double mh, double md, int col, int mode) {
+  if (mode == 1) col = ConvCol(col);
+  if (mjs < 0 || mjs > 10) {
+    mjs = CurMjs;
+    if (mjs == 0) {
+      mw = CurMjsW;
+      mh = CurMjsH;
+      md = CurMjsD;
+      col = CurMjsC;
+    }
+  }
+  // The free sizes are kept whatever the kind; they only count for kind 0.
+  w_MjsW = mw;
+  w_MjsH = mh;
+  w_MjsD = md;
+  w_MjsC = col;
+  w_Mjs = mjs;
+  aCol = ColRGB(col);
+}
+
+void TJGdata::A_Mbs(int mbs) {
+  if (mbs < 0 || mbs > 8) mbs = 0;
+  w_Mbs = mbs;
+}
+
+void TJGdata::A_Font(const std::u16string& fnt) {
+  w_Font = fnt.empty() || fnt == u"<>" ? CurFont : fnt;
+}
+
+void TJGdata::A_PCol(int col, int mode) {
+  if (mode == 1) col = ConvCol(col);
+  w_PtCol = col;
+  aCol = ColRGB(col);
+}
+
+void TJGdata::A_SCol(int col) {
+  if (col < 0 || col > 16777215) col = 0;
+  w_SlCol = col;
+  aSCol = col;
+}
+
+void TJGdata::A_SColRGB(int r, int g, int b) {
+  if (r < 0 || r > 255) r = 0;
+  if (g < 0 || g > 255) g = 0;
+  if (b < 0 || b > 255) b = 0;
+  w_SlCol = r + g * 256 + b * 65536;
+  aSCol = w_SlCol;
+}
+
+void TJGdata::A_Attr(int att) {
+  // The host knows z4 only without z5.
+  int bits = att & (1 | 2 | 4 | 16);
+  if ((att & 8) != 0 && (att & 16) == 0) bits += 8;
+  w_Attr = bits;
+}
+
+// ---- the appenders ----
+
+namespace {
+
+// The common steps of storing one entity: its order-list entry (the index it is about to get),
+// a cleared record at the end of its array, and the append attributes.
+template <class T>
+T& AppendRecord(TJGdata& jg, int kind, std::vector<T>& a, int& n) {
+  FitCount(a, n);
+  jg.AddEntNo(kind, n);
+  T& r = GrowAppend(a, n);
+  r = T{};
+  jg.SetEntAttr(r.att);
+  return r;
+}
+
+// Kind, sizes, colour, code and font of a text from the append attributes.
+void ApplyTextAttributes(TJGdata& jg, TJwwEntText& t) {
+  t.cc = jg.w_Mbs;
+  t.cn = jg.w_Mjs;
+  if (jg.w_Mjs >= 1 && jg.w_Mjs <= 10) {
+    const TJwwMojisyu& k = jg.Mojisyu[static_cast<std::size_t>(jg.w_Mjs)];
+    t.mw = k.mw;
+    t.mh = k.mh;
+    t.md = k.md;
+    t.att.Col = k.mc;
+  } else {
+    t.mw = jg.w_MjsW;
+    t.mh = jg.w_MjsH;
+    t.md = jg.w_MjsD;
+    t.att.Col = jg.w_MjsC;
+  }
+  t.fo = jg.w_Font;
+}
+
+}  // namespace
+
+void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
+  if (PointsCoincide(ax1, ay1, ax2, ay2)) return;
+  TJwwEntLine& r = AppendRecord(*this, kEntLine, EntLine, EntLineN);
+  r.x1 = ax1;
+  r.y1 = ay1;
+  r.x2 = ax2;
+  r.y2 = ay2;
+}
+
+void TJGdata::A_Ten(double ax, double ay) {
+  TJwwEntPnt& r = AppendRecord(*this, kEntPnt, EntPnt, EntPntN);
+  r.att.Col = w_PtCol;
+  r.px = ax;
+  r.py = ay;
+}
+
+void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int acod) {
+  if (acod < -7 || acod > 11) acod = -3;
+  if (std::fabs(abai) <= kJgTol) abai = 1;
+  TJwwEntMark& r = AppendRecord(*this, kEntMark, EntMark, EntMarkN);
+  r.att.Col = w_PtCol;
+  r.px = ax;
+  r.py = ay;
+  r.bai = abai;
+  r.ang = aang;
+  r.cod = acod;
+}
+
+void TJGdata::A_Circle(double ax, double ay, double ar) {
+  if (ar <= kJgTol) return;
+  TJwwEntCircle& r = AppendRecord(*this, kEntCirc, EntCirc, EntCircN);
+  r.cx = ax;
+  r.cy = ay;
+  r.cr = ar;
+}
+
+void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
+                    double aka) {
+  if (ar <= kJgTol) return;
+  if (std::fabs(ah) <= kJgTol) ah = 1;
+  TJwwEntArc& r = AppendRecord(*this, kEntArc, EntArc, EntArcN);
+  r.cx = ax;
+  r.cy = ay;
+  r.cr = ar;
+  r.sa = asa;
+  r.ea = aea;
+  r.he = ah;
+  r.ka = aka;
+}
+
+void TJGdata::A_Text(int ano, double ax1, double ay1, double ax2, double ay2,
+                     const std::u16string& am) {
+  if (NullVector(ax2, ay2) || DeleteBlanks(am).empty()) return;
+  if (ano < 0 || ano > 9) ano = 0;
+  TJwwEntText& r = AppendRecord(*this, kEntText, EntText, EntTextN);
+  r.no = ano;
+  ApplyTextAttributes(*this, r);
+  r.x1 = ax1;
+  r.y1 = ay1;
+  r.x2 = ax2;
+  r.y2 = ay2;
+  r.st = am;
+}
+
+void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+                    double tx2, double ty2, const std::u16string& m) {
+  if (PointsCoincide(lx1, ly1, lx2, ly2) || NullVector(tx2, ty2)) return;
+  std::u16string text = DeleteBlanks(m).empty() ? DimLengthText(lx1, ly1, lx2, ly2) : m;
+  TJwwEntDim& r = AppendRecord(*this, kEntDim, EntDim, EntDimN);
+  SetEntAttr(r.lin.att);
+  SetEntAttr(r.txt.att);
+  r.lin.CrvNo = 0;
+  r.lin.x1 = lx1;
+  r.lin.y1 = ly1;
+  r.lin.x2 = lx2;
+  r.lin.y2 = ly2;
+  r.txt.no = 2;
+  ApplyTextAttributes(*this, r.txt);
+  r.txt.x1 = tx1;
+  r.txt.y1 = ty1;
+  r.txt.x2 = tx2;
+  r.txt.y2 = ty2;
+  r.txt.st = std::move(text);
+}
+
+void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
+  if (PointsCoincide(ax1, ay1, ax2, ay2)) return;
+  TJwwEntSld2& r = AppendRecord(*this, kEntSld2, EntSld2, EntSld2N);
+  r.Color = w_SlCol;
+  r.x1 = ax1;
+  r.y1 = ay1;
+  r.x2 = ax2;
+  r.y2 = ay2;
+}
+
+void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
+  if (PointsCoincide(ax1, ay1, ax2, ay2) || PointsCoincide(ax2, ay2, ax3, ay3) ||
+      PointsCoincide(ax3, ay3, ax1, ay1))
+    return;
+  TJwwEntSld3& r = AppendRecord(*this, kEntSld3, EntSld3, EntSld3N);
+  r.Color = w_SlCol;
+  r.x1 = ax1;
+  r.y1 = ay1;
+  r.x2 = ax2;
+  r.y2 = ay2;
+  r.x3 = ax3;
+  r.y3 = ay3;
+}
+
+void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
+                       double ax4, double ay4) {
+  // The same reduction as S_Solid4, so a stored solid writes back as it was given.
+  if (PointsCoincide(ax1, ay1, ax2, ay2)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
+  if (PointsCoincide(ax1, ay1, ax3, ay3)) return;
+  if (PointsCoincide(ax1, ay1, ax4, ay4)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+  if (PointsCoincide(ax2, ay2, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
+  if (PointsCoincide(ax2, ay2, ax4, ay4)) return;
+  if (PointsCoincide(ax3, ay3, ax4, ay4)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+  TJwwEntSld4& r = AppendRecord(*this, kEntSld4, EntSld4, EntSld4N);
+  r.Color = w_SlCol;
+  r.x1 = ax1;
+  r.y1 = ay1;
+  r.x2 = ax2;
+  r.y2 = ay2;
+  r.x3 = ax3;
+  r.y3 = ay3;
+  r.x4 = ax4;
+  r.y4 = ay4;
+}
+
+namespace {
+
+template <class T>
+void FillCircularSolid(T& r, int colour, double ax, double ay, double ar, double ah, double aka,
+                       double asa, double ada) {
+  r.Color = colour;
+  r.cx = ax;
+  r.cy = ay;
+  r.cr = ar;
+  r.he = ah;
+  r.ka = aka;
+  r.sa = asa;
+  r.da = ada;
+}
+
+bool RingStorable(double ar, double ah, double ari) {
+  return !(ar <= kJgTol || ari <= kJgTol || ari >= ar - kJgTol || std::fabs(ah) <= kJgTol);
+}
+
+}  // namespace
+
+void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, int acod) {
+  if (ar <= kJgTol || std::fabs(ah) <= kJgTol) return;
+  if (acod != -1 && acod != 0 && acod != 5 && acod != 100) return;
+  TJwwEntSldC& r = AppendRecord(*this, kEntSldC, EntSldC, EntSldCN);
+  FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+  r.fl = acod;
+}
+
+void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, int acod) {
+  if (ar <= kJgTol || std::fabs(ah) <= kJgTol) return;
+  if (acod != 0 && acod != 100) return;
+  TJwwEntSldC& r = AppendRecord(*this, kEntSldE, EntSldE, EntSldEN);
+  FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+  r.fl = acod;
+}
+
+void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, double ari) {
+  if (!RingStorable(ar, ah, ari)) return;
+  TJwwEntSldD& r = AppendRecord(*this, kEntSldO, EntSldO, EntSldON);
+  FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+  r.ri = ari;
+}
+
+void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, double ari) {
+  if (!RingStorable(ar, ah, ari)) return;
+  TJwwEntSldD& r = AppendRecord(*this, kEntSldG, EntSldG, EntSldGN);
+  FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+  r.ri = ari;
+}

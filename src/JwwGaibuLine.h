@@ -1,0 +1,34 @@
+// Small pieces shared by the command writers and the store builders of TJGdata: the tolerance
+// tests, the dimension's length text and the assembling of one command line.
+#pragma once
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Below this, coordinates count as the same and radii, flattenings and vectors as zero.
+constexpr double kJgTol = 1e-10;
+
+// Both coordinate differences strictly below the tolerance.
+inline bool PointsCoincide(double x1, double y1, double x2, double y2) {
+  return std::fabs(x1 - x2) < kJgTol && std::fabs(y1 - y2) < kJgTol;
+}
+
+// A text's direction vector that the host cannot place a text along.
+inline bool NullVector(double x, double y) {
+  return std::fabs(x) <= kJgTol && std::fabs(y) <= kJgTol;
+}
+
+// The length of a dimension line as the text the host shows for it: snapped to a multiple of
+// 1e-10 (halves up), so that rounding noise of the coordinates does not reach the drawing.
+std::u16string DimLengthText(double x1, double y1, double x2, double y2);
+
+// The text without CR and LF: one buffer entry must stay one line in the written file, or the
+// rest of the text would reach the host as a command of its own.
+std::u16string WithoutLineBreaks(std::u16string_view s);
+
+// `head`, then every value as a real, all separated by single blanks (no leading blank when
+// `head` is empty).
+std::u16string RealsLine(std::u16string_view head, std::initializer_list<double> values);

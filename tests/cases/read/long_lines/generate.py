@@ -1,0 +1,10 @@
+# Lines of 100 000 tokens: only the first 400 tokens of a line are read.
+nums = " ".join(str(k) for k in range(1, 100001))
+lines = [
+    "hrgb " + nums,   # RGB takes values 1 to 356
+    "lyn " + nums,    # the name: tokens 1 to 399
+    nums,             # 400 numbers: no record
+    "0 0 1 1",
+]
+with open("JWC_TEMP.TXT", "w", newline="") as f:
+    f.write("\r\n".join(lines) + "\r\n")

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "JwwGaibu.h"
+#include "Utf.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class SaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = (fs::temp_directory_path() / "w326-save-XXXXXX").string();
+    ASSERT_NE(mkdtemp(templ.data()), nullptr);
+    dir_ = templ;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  std::u16string Path(const std::string& name) const { return Utf8ToUtf16((dir_ / name).string()); }
+  std::string Bytes(const std::string& name) const {
+    std::ifstream f(dir_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+  fs::path dir_;
+};
+
+}  // namespace
+
+TEST(CommandBuffer, GrowsInBlocksOf1000Lines) {
+  TJGdata jg;
+  for (int i = 0; i < 1000; ++i) jg.SendMem(u"x");
+  EXPECT_EQ(jg.t_MemN, 1000);
+  EXPECT_EQ(jg.t_Mem.size(), 1000u);
+  jg.SendMem(u"last");
+  EXPECT_EQ(jg.t_MemN, 1001);
+  EXPECT_EQ(jg.t_Mem.size(), 2000u);
+  EXPECT_EQ(jg.t_Mem[1000], u"last");
+  // lines beyond the array do not exist: after DataFree, or a count set by hand, the next line
+  // lands right behind the real ones
+  jg.DataFree();
+  jg.SendMem(u"after free");
+  EXPECT_EQ(jg.t_MemN, 1);
+  ASSERT_EQ(jg.t_Mem.size(), 1000u);
+  EXPECT_EQ(jg.t_Mem[0], u"after free");
+  jg.t_MemN = 2147483647;
+  jg.SendMem(u"next");
+  EXPECT_EQ(jg.t_MemN, 1001);
+  EXPECT_EQ(jg.t_Mem[1000], u"next");
+  // a count below the lines hides the rest; the next line replaces the first hidden one
+  jg.t_MemN = 1;
+  jg.SendMem(u"second");
+  EXPECT_EQ(jg.t_MemN, 2);
+  EXPECT_EQ(jg.t_Mem[1], u"second");
+}
+
+TEST_F(SaveTest, ReportsSuccess) {
+  TJGdata jg;
+  jg.S_Line(0, 0, 1, 1);
+  EXPECT_TRUE(jg.SaveTempFile(Path("JWC_TEMP.TXT")));
+  EXPECT_EQ(Bytes("JWC_TEMP.TXT"), "0 0 1 1\r\n");
+}
+
+TEST_F(SaveTest, FailuresLeaveNoFileAndRaiseNothing) {
+  TJGdata jg;
+  jg.S_Line(0, 0, 1, 1);
+  fs::create_directory(dir_ / "folder");
+  fs::create_directory(dir_ / "folder" / "inside");
+  EXPECT_FALSE(jg.SaveTempFile(Path("folder")));
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder" / "inside"));  // a folder is never deleted
+  EXPECT_FALSE(jg.SaveTempFile(Path("missing/JWC_TEMP.TXT")));
+  EXPECT_FALSE(fs::exists(dir_ / "missing"));
+  EXPECT_FALSE(jg.SaveTempFile(u""));
+  EXPECT_EQ(jg.t_MemN, 1);  // the buffer survives
+}
+
+TEST_F(SaveTest, AFileCutShortIsDeleted) {
+  // A file size limit makes the write fail half-way, as a full disk would.
+  TJGdata jg;
+  for (int i = 0; i < 20000; ++i) jg.S_Line(0, 0, i + 1, 1);
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto* oldHandler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool saved = jg.SaveTempFile(Path("JWC_TEMP.TXT"));
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(fs::exists(dir_ / "JWC_TEMP.TXT"));
+  // the same buffer saves whole once the limit is gone
+  EXPECT_TRUE(jg.SaveTempFile(Path("JWC_TEMP.TXT")));
+  EXPECT_GT(fs::file_size(dir_ / "JWC_TEMP.TXT"), 4096u);
+}
+
+TEST(PolylineBuffer, GrowsByOneSegmentAndIsReleased) {
+  TJGdata jg;
+  for (int i = 0; i < 3; ++i) jg.S_PLineSet(0, 0, i + 1, 0);
+  EXPECT_EQ(jg.t_PLineN, 3);
+  EXPECT_EQ(jg.t_PLine.size(), 3u);
+  EXPECT_EQ(jg.t_PLine[2].x2, 3);
+  jg.S_PLineReset();
+  EXPECT_EQ(jg.t_PLineN, 0);
+  EXPECT_EQ(jg.t_PLine.capacity(), 0u);
+  // a count set by hand beyond the segments: the next one follows the real ones
+  jg.S_PLineSet(0, 0, 1, 0);
+  jg.t_PLineN = 2147483647;
+  jg.S_PLineSet(0, 0, 2, 0);
+  EXPECT_EQ(jg.t_PLineN, 2);
+  EXPECT_EQ(jg.t_PLine.size(), 2u);
+  EXPECT_EQ(jg.t_PLine[1].x2, 2);
+}
