@@ -44,6 +44,9 @@ class TForm1 {
   // full file name (its folder holds JWC_TEMP.TXT and the settings file).
   TForm1(std::vector<std::u16string> args, std::u16string exeName);
   ~TForm1();
+  // ActivePage points into the object itself.
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
 
   // ---- fields, in declared order ----
   std::u16string AppPath;
@@ -65,6 +68,8 @@ class TForm1 {
   // ---- the window (Form1) and its controls ----
   std::u16string Caption;  // "w326 - 補助線の作図"
   TWindowState WindowState = TWindowState::wsNormal;
+  // The window's normal placement (also while it is minimised). OpenDatFile sets them; a front
+  // end places its window there and copies the placement back before it calls FormClose.
   int Left = 50;
   int Top = 50;
   TTabSheetModel TabSheet1, TabSheet2;
@@ -108,7 +113,8 @@ class TForm1 {
 
   std::vector<std::u16string> args_;
   std::u16string exeName_;
-  bool closed_ = false;
+  bool shown_ = false;   // FormShow has run
+  bool closed_ = false;  // FormClose has run
 };
 
 // The application title and the form's caption.

@@ -1,0 +1,85 @@
+// The settings file beside the executable: the window position, the settings of the settings
+// page and the last parameters of each parameter command, one value a line.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "MyFunc.h"
+#include "Unit1.h"
+#include "platform/Platform.h"
+
+namespace {
+
+// One line of the file: an Integer or a Double field, with its default.
+struct TDatSlot {
+  int* i = nullptr;
+  double* d = nullptr;
+  double def = 0;
+};
+
+constexpr std::size_t kDatLines = 19;
+
+// The lines in their fixed order.
+std::array<TDatSlot, kDatLines> DatSlots(TForm1& f) {
+  return {{{&f.Left, nullptr, 50},
+           {&f.Top, nullptr, 50},
+           {&f.lgrp, nullptr, -1},
+           {&f.lay, nullptr, -1},
+           {&f.ltp, nullptr, 0},
+           {&f.wid, nullptr, -1},
+           {nullptr, &f.c10_r, 100},
+           {nullptr, &f.c10_h, 1},
+           {nullptr, &f.c10_a, 0},
+           {&f.c11_n, nullptr, 2},
+           {nullptr, &f.c12_r, 100},
+           {nullptr, &f.c12_d, 10},
+           {&f.c12_n, nullptr, 2},
+           {nullptr, &f.c13_a, 0},
+           {nullptr, &f.c13_d, 10},
+           {&f.c13_n, nullptr, 2},
+           {nullptr, &f.c14_a, 0},
+           {nullptr, &f.c14_d, 10},
+           {&f.c14_n, nullptr, 2}}};
+}
+
+}  // namespace
+
+void TForm1::OpenDatFile() {
+  const std::array<TDatSlot, kDatLines> slots = DatSlots(*this);
+  for (const TDatSlot& s : slots) {
+    if (s.i) *s.i = static_cast<int>(s.def);
+    if (s.d) *s.d = s.def;
+  }
+
+  if (!FileFound(DatFile)) return;
+  std::vector<std::u16string> lines;
+  platform::Encoding encoding = platform::Encoding::Ansi;
+  try {
+    if (!platform::LoadTextLines(DatFile, lines, encoding)) return;
+  } catch (...) {
+    return;  // the defaults stand
+  }
+
+  // A missing line keeps its default; a line that is there but is no number gives 0; lines
+  // after the last one are not ours.
+  for (std::size_t k = 0; k < kDatLines && k < lines.size(); ++k) {
+    if (slots[k].i) *slots[k].i = StrToIntZero(lines[k]);
+    if (slots[k].d) *slots[k].d = StrToFloatZero(lines[k]);
+  }
+}
+
+void TForm1::SaveDatFile() {
+  bool ok = false;
+  try {
+    std::array<std::u16string, kDatLines> lines;
+    const std::array<TDatSlot, kDatLines> slots = DatSlots(*this);
+    for (std::size_t k = 0; k < kDatLines; ++k) {
+      lines[k] = slots[k].i ? IntToText(*slots[k].i) : FloatToText(*slots[k].d);
+    }
+    ok = platform::SaveTextLines(DatFile, lines.data(), lines.size(), true);
+  } catch (...) {
+    ok = false;
+  }
+  // A half-written file would be read as settings next time; without one the defaults apply.
+  if (!ok && FileFound(DatFile)) DeleteFileQuiet(DatFile);
+}

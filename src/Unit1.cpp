@@ -1,0 +1,216 @@
+// TForm1: start-up, dispatch on the switch, OK, Cancel and the close.
+#include "Unit1.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "MyFunc.h"
+#include "platform/Platform.h"
+
+const char16_t kAppTitle[] = u"w326 - 補助線の作図";
+
+namespace {
+
+const char16_t kTempName[] = u"JWC_TEMP.TXT";
+
+bool IsSeparator(char16_t c) {
+  // Windows accepts both slashes; elsewhere a backslash is an ordinary file-name character.
+  return c == platform::PathSeparator() || c == u'/';
+}
+
+// The folder of `exe` with its trailing separator; empty when the name has no folder.
+std::u16string FolderOf(const std::u16string& exe) {
+  for (std::size_t i = exe.size(); i > 0; --i) {
+    if (IsSeparator(exe[i - 1])) return exe.substr(0, i);
+  }
+  return {};
+}
+
+// `exe` with its extension replaced by ".dat", or ".dat" appended when it has none.
+std::u16string DatNameOf(const std::u16string& exe) {
+  const std::size_t nameStart = FolderOf(exe).size();
+  const std::size_t dot = exe.rfind(u'.');
+  if (dot != std::u16string::npos && dot >= nameStart) return exe.substr(0, dot) + u".dat";
+  return exe + u".dat";
+}
+
+bool IsParamSwitch(const std::u16string& sw) {
+  return sw == u"/R10" || sw == u"/R11" || sw == u"/R12" || sw == u"/R13" || sw == u"/R14";
+}
+
+// The host's own layer group and layer come back at the end, when the settings chose others.
+void EmitRestoring(TForm1& f) {
+  if (f.lgrp != -1) f.JG->S_LGrp(f.JG->CurLGrp);
+  if (f.lay != -1) f.JG->S_Lay(f.JG->CurLay);
+}
+
+// A list whose index is outside its items has no selection.
+int SelectedIndex(const TComboBoxModel& box) {
+  if (box.ItemIndex < 0 || static_cast<std::size_t>(box.ItemIndex) >= box.Items.size()) return -1;
+  return box.ItemIndex;
+}
+
+// Brings an angle in degrees into [0, 360). For every value where whole turns can be added or
+// taken away exactly this is the same as doing so one turn at a time; far beyond that (and for
+// infinities or not-a-number, which a turn cannot change) it still ends: fmod gives the exact
+// remainder, and a value without one becomes 0.
+double NormalizeAngle(double a) {
+  if (!std::isfinite(a)) return 0;
+  double r = std::fmod(a, 360.0);
+  if (r < 0) r += 360.0;
+  if (r >= 360.0) r -= 360.0;  // a tiny negative remainder rounds up to a whole turn
+  return r == 0 ? 0.0 : r;     // no -0
+}
+
+}  // namespace
+
+TForm1::TForm1(std::vector<std::u16string> args, std::u16string exeName)
+    : args_(std::move(args)), exeName_(std::move(exeName)) {
+  Caption = kAppTitle;
+  TabSheet1.Caption = u"作図(&1)";
+  TabSheet2.Caption = u"設定(&2)";
+  ActivePage = &TabSheet1;
+  Label1.Caption = u"レイヤグループ";
+  Label2.Caption = u"レイヤ";
+  Label3.Caption = u"線　種";
+  Label4.Caption = u"線　幅";
+  ComboBox4.Items = {u"",   u"10", u"15", u"20", u"25", u"30", u"35",
+                     u"40", u"45", u"50", u"60", u"80", u"100"};
+  Button1.Caption = u"ＯＫ (&Y)";
+  Button1.Default = true;
+  Button2.Caption = u"キャンセル (&N)";
+  Button2.Cancel = true;
+}
+
+TForm1::~TForm1() = default;
+
+std::u16string TForm1::Arg(std::size_t i) const {
+  return i < args_.size() ? args_[i] : std::u16string();
+}
+
+void TForm1::Close() {
+  CloseRequested = true;
+}
+
+void TForm1::FormShow() {
+  if (shown_ || closed_) return;
+  shown_ = true;
+  try {
+    const bool hasArg = !args_.empty();
+    const std::u16string sw = Arg(0);
+    if (hasArg) WindowState = TWindowState::wsMinimized;
+    AppPath = FolderOf(exeName_);
+    DatFile = DatNameOf(exeName_);
+    OpenDatFile();
+    JG = std::make_unique<TJGdata>();
+    JG->OpenTempFile(AppPath + kTempName);
+    JG->S_Init();
+
+    bool show = false;
+    if (!hasArg) {
+      ActivePage = &TabSheet2;
+      show = true;
+    } else {
+      JG->S_LGrp(lgrp == -1 ? JG->CurLGrp : lgrp);
+      JG->S_Lay(lay == -1 ? JG->CurLay : lay);
+      JG->S_Col(9, 0);
+      JG->S_Ltp(ltp, 1);
+      JG->S_Wid(wid);
+      if (!RunImmediate(sw)) return;  // it closed the window
+    }
+
+    for (TLabelModel* l : {&LabelA1, &LabelA2, &LabelA3}) l->Visible = false;
+    for (TEditModel* e : {&EditA1, &EditA2, &EditA3}) e->Visible = false;
+    if (hasArg && IsParamSwitch(sw)) {
+      SetupParamPage(sw);
+      show = true;
+    }
+
+    if (show) {
+      ShowWindow = true;
+      WindowState = TWindowState::wsNormal;
+      SetupSettingsPage();
+      return;
+    }
+    EmitRestoring(*this);
+    Close();
+  } catch (...) {
+    // Out of memory: close with what the buffer holds rather than leave a window that cannot work.
+    ShowWindow = false;
+    Close();
+  }
+}
+
+void TForm1::Button1Click() {
+  if (!shown_ || closed_ || CloseRequested || !JG) return;
+  try {
+    lgrp = SelectedIndex(ComboBox1) - 1;
+    lay = SelectedIndex(ComboBox2) - 1;
+    ltp = SelectedIndex(ComboBox3);
+    wid = ComboBox4.Text.empty() ? -1 : StrToIntZero(ComboBox4.Text);
+
+    if (args_.empty()) {
+      Close();
+      return;
+    }
+
+    // Every value is kept as typed before it is tested, so that the close saves it even when
+    // the test turns it down.
+    const std::u16string sw = Arg(0);
+    bool ok = true;
+    if (sw == u"/R10") {
+      c10_r = StrToFloatZero(EditA1.Text);
+      c10_h = StrToFloatZero(EditA2.Text);
+      c10_a = StrToFloatZero(EditA3.Text);
+      ok = c10_r > 1e-10 && c10_h > 1e-10;
+      if (ok) c10_a = NormalizeAngle(c10_a);
+    } else if (sw == u"/R11") {
+      c11_n = StrToIntZero(EditA1.Text);
+      ok = c11_n >= 2 && c11_n <= 10000;
+    } else if (sw == u"/R12") {
+      c12_r = StrToFloatZero(EditA1.Text);
+      c12_d = StrToFloatZero(EditA2.Text);
+      c12_n = StrToIntZero(EditA3.Text);
+      ok = c12_r > 1e-10 && std::fabs(c12_d) > 1e-10 && c12_n >= 1 && c12_n <= 10000;
+    } else if (sw == u"/R13") {
+      c13_a = NormalizeAngle(StrToFloatZero(EditA1.Text));
+      c13_d = StrToFloatZero(EditA2.Text);
+      c13_n = StrToIntZero(EditA3.Text);
+      ok = std::fabs(c13_d) > 1e-10 && c13_n >= 1 && c13_n <= 10000;
+    } else if (sw == u"/R14") {
+      c14_a = NormalizeAngle(StrToFloatZero(EditA1.Text));
+      c14_d = StrToFloatZero(EditA2.Text);
+      c14_n = StrToIntZero(EditA3.Text);
+      ok = std::fabs(c14_d) > 1e-10 && c14_n >= 1 && c14_n <= 10000 &&
+           EntryAt(JG->EntLine, JG->EntLineN, 0) != nullptr;
+    } else {
+      Close();  // no page is shown for any other switch
+      return;
+    }
+    if (!ok) return;  // the window stays open, as typed
+
+    RunParam(sw);
+    EmitRestoring(*this);
+    Close();
+  } catch (...) {
+    Close();
+  }
+}
+
+void TForm1::Button2Click() {
+  if (!shown_ || closed_ || CloseRequested) return;
+  Close();
+}
+
+void TForm1::FormClose() {
+  if (closed_) return;
+  closed_ = true;
+  CloseRequested = true;
+  try {
+    if (!args_.empty() && JG) JG->SaveTempFile(AppPath + kTempName);
+  } catch (...) {
+  }
+  JG.reset();
+  if (!DatFile.empty()) SaveDatFile();
+}

@@ -1,0 +1,1 @@
+mkdir w326.dat

@@ -1,0 +1,1 @@
+mkdir JWC_TEMP.TXT
