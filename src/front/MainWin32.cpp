@@ -1,9 +1,12 @@
 // The Windows front end: realises TForm1's control models as one real window. All behaviour is
 // TForm1's; this file only maps models to controls and back, and keys and clicks to handlers.
+// <windows.h> comes first: the other system headers build on it.
+#include <windows.h>
+// clang-format off
 #include <commctrl.h>
 #include <imm.h>
 #include <shellapi.h>
-#include <windows.h>
+// clang-format on
 
 #include <algorithm>
 #include <string>
@@ -205,6 +208,20 @@ HFONT MakeFont(UINT dpi) {
   return CreateFontIndirectW(&lf);
 }
 
+// The height of a one-line field for the font: its text and the borders around it.
+int FieldHeight() {
+  int text = Scale(kFontHeight) + Scale(3);
+  HDC dc = GetDC(g.main);
+  if (dc) {
+    HGDIOBJ old = SelectObject(dc, g.font);
+    TEXTMETRICW tm{};
+    if (GetTextMetricsW(dc, &tm)) text = tm.tmHeight;
+    SelectObject(dc, old);
+    ReleaseDC(g.main, dc);
+  }
+  return std::min(Scale(kFieldHeight), text + Scale(6));
+}
+
 BOOL CALLBACK SetFontOn(HWND h, LPARAM font) {
   SendMessageW(h, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
   return TRUE;
@@ -231,13 +248,21 @@ void ApplyLayout() {
   SendMessageW(g.tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&body));
   for (HWND page : g.page)
     MoveWindow(page, body.left, body.top, body.right - body.left, body.bottom - body.top, TRUE);
+  // Fields are as high as their text needs, within the row of the design, so that the rows
+  // keep a gap between them.
+  const int field = FieldHeight();
   for (int i = 0; i < 3; ++i)
-    MoveWindow(g.editA[i], Scale(kFieldX), Scale(kRowY[i] - 4), Scale(kEditWidth),
-               Scale(kFieldHeight), TRUE);
+    MoveWindow(g.editA[i], Scale(kFieldX), Scale(kRowY[i] - 4), Scale(kEditWidth), field, TRUE);
   for (int i = 0; i < 4; ++i) {
     MoveWindow(g.combo[i], Scale(kFieldX), Scale(kRowY[i] - 4), Scale(kComboWidth),
                Scale(kComboListHeight), TRUE);
     SendMessageW(g.combo[i], CB_SETMINVISIBLE, 12, 0);
+    RECT r{};
+    GetWindowRect(g.combo[i], &r);
+    const int now = r.bottom - r.top;
+    const int item = static_cast<int>(SendMessageW(g.combo[i], CB_GETITEMHEIGHT, -1, 0));
+    if (item > 0 && now != field && item - (now - field) > 0)
+      SendMessageW(g.combo[i], CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item - (now - field));
   }
   PlaceLabels();
   const SIZE outer = WindowSizeForClient(width, height);
@@ -546,8 +571,16 @@ bool HandleWindowKey(const MSG& m) {
     if (button >= 0) PressButton(button);
     return true;
   }
-  if (m.message == WM_SYSKEYDOWN && !ctrl) {
-    const wchar_t key = static_cast<wchar_t>(m.wParam);
+  // Alt+F4 closes whatever has the focus: a list box would keep the key to itself.
+  if (m.message == WM_SYSKEYDOWN && m.wParam == VK_F4 && (HIWORD(m.lParam) & KF_ALTDOWN) && !ctrl) {
+    SendMessageW(g.main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return true;
+  }
+  // Accelerators act on the character that Alt+key gives. The key itself goes on to the
+  // system, which would otherwise take the Alt as pressed alone and open the system menu.
+  if (m.message == WM_SYSCHAR && !ctrl) {
+    wchar_t key = static_cast<wchar_t>(m.wParam);
+    if (key >= L'a' && key <= L'z') key = static_cast<wchar_t>(key - L'a' + L'A');
     if (key == 0) return false;
     TForm1& f = *g.form;
     if (key == Mnemonic(f.Button1.Caption)) {
