@@ -124,6 +124,13 @@ cat >"$RUN" <<EOF
 exec env LOCPATH="$LOCALES" LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 "$WINE" "\$@" >>"$T/wine.log" 2>&1 </dev/null
 EOF
 chmod +x "$RUN"
+# The same for a developer tool, whose output the caller takes (into files, not pipes).
+RUN_TOOL=$T/wine-tool
+cat >"$RUN_TOOL" <<EOF
+#!/bin/sh
+exec env LOCPATH="$LOCALES" LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 "$WINE" "\$@"
+EOF
+chmod +x "$RUN_TOOL"
 
 "$WINESERVER" -f -p >>"$T/wine.log" 2>&1 &
 server_pid=$!
@@ -373,6 +380,27 @@ for case in "$ROOT"/tests/cases/e2e/*/ "$ROOT"/tests/windows/cases/*/; do
 done
 [ "$n_cases" -gt 0 ] || fail "no end-to-end case of an immediate switch found"
 echo "--- $n_cases end-to-end cases in $((SECONDS - t0)) s"
+
+# ---- the read and run cases: jgtool.exe gives what the native jgtool gives ----
+t0=$SECONDS
+cases=()
+if [ -x "$NATIVE/jgtool" ] || cmake --build --preset native --target jgtool >/dev/null; then
+  for case in "$ROOT"/tests/cases/read/*/ "$ROOT"/tests/cases/run/*/; do
+    [ -d "$case" ] && cases+=("${case%/}")
+  done
+  if [ ${#cases[@]} -gt 0 ]; then
+    while IFS= read -r line; do
+      case "$line" in FAIL*) failures=$((failures + 1)) ;; esac
+      echo "$line"
+    done < <(python3 "$ROOT/tests/windows/compare_builds.py" --native "$NATIVE" --windows "$OUT" \
+      --wine "$RUN_TOOL" "${cases[@]}" 2>&1)
+  else
+    fail "no read or run case found"
+  fi
+else
+  fail "the native jgtool could not be built for the comparison"
+fi
+echo "--- ${#cases[@]} read and run cases on both builds in $((SECONDS - t0)) s"
 
 # ---- the window, driven by keys and the mouse ----
 t0=$SECONDS
