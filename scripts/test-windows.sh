@@ -355,7 +355,7 @@ e2e_case() {  # DIR LABEL
   fi
 }
 n_cases=0
-for case in "$ROOT"/tests/cases/e2e/*/ "$ROOT"/tests/windows/cases/*/; do
+for case in "$ROOT"/tests/cases/e2e/*/ "$ROOT"/tests/windows/e2e/*/; do
   case=${case%/}
   [ -d "$case" ] || continue
   # Only the cases that end without the window: a first argument that is not a page switch, and
@@ -385,7 +385,8 @@ echo "--- $n_cases end-to-end cases in $((SECONDS - t0)) s"
 t0=$SECONDS
 cases=()
 if [ -x "$NATIVE/jgtool" ] || cmake --build --preset native --target jgtool >/dev/null; then
-  for case in "$ROOT"/tests/cases/read/*/ "$ROOT"/tests/cases/run/*/; do
+  for case in "$ROOT"/tests/cases/read/*/ "$ROOT"/tests/cases/run/*/ "$ROOT"/tests/windows/read/*/ \
+    "$ROOT"/tests/windows/run/*/; do
     [ -d "$case" ] && cases+=("${case%/}")
   done
   if [ ${#cases[@]} -gt 0 ]; then

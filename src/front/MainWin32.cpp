@@ -678,7 +678,8 @@ LRESULT CALLBACK MainProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       if (LOWORD(wp) == WA_INACTIVE) {
         HWND f = GetFocus();
         if (f && IsChild(h, f)) g.lastFocus = f;
-      } else if (g.lastFocus && IsWindow(g.lastFocus) && IsWindowVisible(g.lastFocus)) {
+      } else if (!HIWORD(wp) && g.lastFocus && IsWindow(g.lastFocus) &&
+                 IsWindowVisible(g.lastFocus)) {  // a minimised window keeps no focus
         SetFocus(g.lastFocus);
         return 0;
       }
@@ -829,6 +830,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
+    // The loop can only end through a close; should the system end it otherwise, the form
+    // still closes properly.
+    if (!g.closing) CloseNow();
     g.form = nullptr;
     if (g.font) DeleteObject(g.font);
     return 0;

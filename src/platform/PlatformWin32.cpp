@@ -85,25 +85,66 @@ std::size_t DecodeAnsiInto(const unsigned char* p, std::size_t n, char16_t* out)
   return o;
 }
 
-// Appends the ANSI form of `text`; characters the code page cannot hold get the system's default
-// character.
-bool AppendAnsi(std::u16string_view text, std::string& out) {
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n && text[i] < 0x80) out += static_cast<char>(text[i++]);
-  if (i == n) return true;
-  const std::u16string_view rest = text.substr(i);
-  if (rest.size() > static_cast<std::size_t>(INT32_MAX / 4)) return false;
-  const wchar_t* w = reinterpret_cast<const wchar_t*>(rest.data());
-  const int units = static_cast<int>(rest.size());
+bool IsHighSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// Appends the ANSI form of `part` as the system converts it; false when it refuses.
+bool AppendConverted(std::u16string_view part, std::string& out, bool* usedDefault) {
+  if (usedDefault) *usedDefault = false;
+  // Most lines are numbers: plain ASCII needs no conversion.
+  if (std::all_of(part.begin(), part.end(), [](char16_t c) { return c < 0x80; })) {
+    for (char16_t c : part) out += static_cast<char>(c);
+    return true;
+  }
+  if (part.size() > static_cast<std::size_t>(INT32_MAX / 4)) return false;
+  const wchar_t* w = reinterpret_cast<const wchar_t*>(part.data());
+  const int units = static_cast<int>(part.size());
+  BOOL used = FALSE;
+  // The UTF-8 code page takes no default-character arguments; it holds every character anyway.
+  BOOL* usedArg = usedDefault && GetACP() != CP_UTF8 ? &used : nullptr;
   const int need = WideCharToMultiByte(CP_ACP, 0, w, units, nullptr, 0, nullptr, nullptr);
   if (need <= 0) return false;
   const std::size_t at = out.size();
   out.resize(at + static_cast<std::size_t>(need));
-  const int put = WideCharToMultiByte(CP_ACP, 0, w, units, out.data() + at, need, nullptr, nullptr);
+  const int put = WideCharToMultiByte(CP_ACP, 0, w, units, out.data() + at, need, nullptr, usedArg);
   if (put <= 0) return false;
   out.resize(at + static_cast<std::size_t>(put));
+  if (usedDefault) *usedDefault = used != FALSE;
   return true;
+}
+
+// The code page's substitute for a character it cannot hold.
+char AnsiDefaultChar() {
+  CPINFO info{};
+  if (GetCPInfo(CP_ACP, &info) && info.DefaultChar[0] != 0 && info.DefaultChar[1] == 0)
+    return static_cast<char>(info.DefaultChar[0]);
+  return '?';
+}
+
+// Appends the ANSI form of `text`; characters the code page cannot hold get its default
+// character, one for each: a character beyond the first plane is one character, where the
+// system would substitute both halves of its surrogate pair.
+bool AppendAnsi(std::u16string_view text, std::string& out) {
+  const std::size_t n = text.size();
+  std::size_t from = 0;  // the first unit not converted yet
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    if (!IsHighSurrogate(text[i]) || !IsLowSurrogate(text[i + 1])) continue;
+    if (!AppendConverted(text.substr(from, i - from), out, nullptr)) return false;
+    const std::size_t at = out.size();
+    bool used = false;
+    if (!AppendConverted(text.substr(i, 2), out, &used)) return false;
+    if (used) {
+      out.resize(at);
+      out += AnsiDefaultChar();
+    }
+    from = i + 2;
+    ++i;
+  }
+  return AppendConverted(text.substr(from), out, nullptr);
 }
 
 class Handle {
@@ -342,9 +383,12 @@ bool SaveTextLines(const std::u16string& path, const std::u16string* lines, std:
   if (lines == nullptr && count > 0) return false;
   if (!UsablePath(path)) return false;
   try {
-    Handle file(CreateFileW(Wide(path), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+    // Opened as it is and emptied, rather than created anew: a file made hidden by its owner
+    // stays writable, and keeps its attributes and permissions.
+    Handle file(CreateFileW(Wide(path), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return false;
+    if (GetFileType(file.get()) != FILE_TYPE_DISK || !SetEndOfFile(file.get())) return false;
     constexpr std::size_t kChunk = 1 << 16;
     std::string chunk;
     chunk.reserve(kChunk + 1024);

@@ -6,12 +6,14 @@
 Each case folder is prepared twice, as tests/run_case.py prepares it; the native jgtool and
 jgtool.exe (through WRAPPER, which runs a Windows program under Wine) then do the same: `dump
 JWC_TEMP.TXT` for a read case, `run script.jgs` for a run case. Their standard output, their exit
-status and every file left in the folder must be the same. This is how the Windows platform layer
+status and every file left in the folder must be the same, and both must meet what the case
+expects where it says so (files/ of a run case, expect.json of a read case). This is how the Windows platform layer
 (encodings, line ends, the ANSI code page, file tests and deletion) is held to the POSIX one.
 Prints one line per case, "ok NAME" or "FAIL NAME" with the first difference; exits 1 on any
 failure.
 """
 import argparse
+import json
 import os
 import shutil
 import subprocess
@@ -19,7 +21,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from run_case import prepare_folder  # noqa: E402
+from run_case import compare_files, prepare_folder, subset_match  # noqa: E402
 
 
 def prepare(case, kind, work):
@@ -63,6 +65,7 @@ def first_difference(a, b):
 
 def compare(case, kind, args):
     results = []
+    expected_problems = []
     for build in ("native", "windows"):
         top = tempfile.mkdtemp(prefix="w326-compare-")
         try:
@@ -81,10 +84,21 @@ def compare(case, kind, args):
                 cmd += ["run", os.path.join(os.path.abspath(case), "script.jgs")]
             code, stdout = run(cmd, work)
             results.append((code, stdout, folder_files(work)))
+            # What the case itself expects, where it says so, holds for both.
+            own = []
+            compare_files(case, "files", work, own)
+            want = os.path.join(case, "expect.json")
+            if kind == "read" and os.path.exists(want):
+                try:
+                    subset_match("$", json.load(open(want, encoding="utf-8")),
+                                 json.loads(stdout.decode("utf-8")), own)
+                except ValueError as e:
+                    own.append(f"the dump is not JSON: {e}")
+            expected_problems.extend(f"{build}: {p}" for p in own)
         finally:
             shutil.rmtree(top, ignore_errors=True)
     (c1, o1, f1), (c2, o2, f2) = results
-    problems = []
+    problems = expected_problems
     if c1 != c2:
         problems.append(f"exit status {c1} native, {c2} windows")
     if o1 != o2:
@@ -113,7 +127,7 @@ def main():
     args.wine = os.path.abspath(args.wine)
     failed = 0
     for case in args.cases:
-        case = case.rstrip("/")
+        case = os.path.abspath(case.rstrip("/"))
         kind = os.path.basename(os.path.dirname(case))
         name = f"{kind}/{os.path.basename(case)}"
         problems = compare(case, kind, args)
