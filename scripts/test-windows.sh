@@ -70,6 +70,29 @@ for exe in w326.exe jgtool.exe; do
   fi
 done
 
+# ---- the resources: icon (3, its group 14), version (16), manifest (24) ----
+types=$(x86_64-w64-mingw32-objdump -p "$OUT/w326.exe" |
+  sed -n '/The .rsrc Resource Directory section/,$p' |
+  sed -n 's/^[0-9a-f]*   Entry: ID: 0x0*\([0-9a-f]*\),.*/\1/p' | tr '\n' ' ')
+if [ "$types" = "3 e 10 18 " ]; then
+  ok "resources of w326.exe: icon, version and manifest"
+else
+  fail "resources of w326.exe: the resource types are '$types', not icon, version and manifest"
+fi
+if python3 - "$OUT/w326.exe" <<'EOF' &&
+import sys
+data = open(sys.argv[1], "rb").read()
+key = "FileDescription".encode("utf-16-le")
+at = data.find(key)
+sys.exit(0 if at >= 0 and "w326 - 補助線の作図".encode("utf-16-le") in data[at:at + 80] else 1)
+EOF
+  manifest=$(x86_64-w64-mingw32-strings "$OUT/w326.exe") &&
+  [[ "$manifest" == *PerMonitorV2* && "$manifest" == *Microsoft.Windows.Common-Controls* ]]; then
+  ok "resources of w326.exe: the version names the tool; the manifest asks for visual styles and per-monitor DPI"
+else
+  fail "resources of w326.exe: the version text or the manifest's requests are missing"
+fi
+
 # ---- the virtual display, a fresh Wine prefix, a persistent wineserver ----
 T=$OUT/wine-tests
 PREFIX=$OUT/wineprefix
