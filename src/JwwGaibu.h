@@ -382,5 +382,22 @@ class TJGdata {
   void S_EntSldG(int idx, int lgrp, int lay, int col, int scol);
 };
 
+// The common steps of storing one entity, for the reader and the appenders alike: its order-list
+// entry under the index it is about to get, a cleared record right behind the real ones (a slot
+// behind a count lowered by hand may still hold an old record), the attribute state.
+template <class T>
+T& StoreEntity(TJGdata& jg, int kind, std::vector<T>& a, int& n) {
+  FitCount(a, n);
+  jg.AddEntNo(kind, n);
+  T& r = GrowAppend(a, n);
+  r = T{};
+  jg.SetEntAttr(r.att);
+  return r;
+}
+
+// Text code, kind, sizes, colour and font of a stored text from the attribute state: a kind of
+// 1 to 10 takes the sizes and colour of that host text kind, any other the free-size values.
+void SetTextAttr(const TJGdata& jg, TJwwEntText& t);
+
 // The default font of the attribute state: "<ＭＳ ゴシック>", nine characters.
 extern const char16_t kDefaultFont[];

@@ -93,44 +93,10 @@ void TJGdata::A_Attr(int att) {
 
 // ---- the appenders ----
 
-namespace {
-
-// The common steps of storing one entity: its order-list entry (the index it is about to get),
-// a cleared record at the end of its array, and the append attributes.
-template <class T>
-T& AppendRecord(TJGdata& jg, int kind, std::vector<T>& a, int& n) {
-  FitCount(a, n);
-  jg.AddEntNo(kind, n);
-  T& r = GrowAppend(a, n);
-  r = T{};
-  jg.SetEntAttr(r.att);
-  return r;
-}
-
-// Kind, sizes, colour, code and font of a text from the append attributes.
-void ApplyTextAttributes(TJGdata& jg, TJwwEntText& t) {
-  t.cc = jg.w_Mbs;
-  t.cn = jg.w_Mjs;
-  if (jg.w_Mjs >= 1 && jg.w_Mjs <= 10) {
-    const TJwwMojisyu& k = jg.Mojisyu[static_cast<std::size_t>(jg.w_Mjs)];
-    t.mw = k.mw;
-    t.mh = k.mh;
-    t.md = k.md;
-    t.att.Col = k.mc;
-  } else {
-    t.mw = jg.w_MjsW;
-    t.mh = jg.w_MjsH;
-    t.md = jg.w_MjsD;
-    t.att.Col = jg.w_MjsC;
-  }
-  t.fo = jg.w_Font;
-}
-
-}  // namespace
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
   if (PointsCoincide(ax1, ay1, ax2, ay2)) return;
-  TJwwEntLine& r = AppendRecord(*this, kEntLine, EntLine, EntLineN);
+  TJwwEntLine& r = StoreEntity(*this, kEntLine, EntLine, EntLineN);
   r.x1 = ax1;
   r.y1 = ay1;
   r.x2 = ax2;
@@ -138,7 +104,7 @@ void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
 }
 
 void TJGdata::A_Ten(double ax, double ay) {
-  TJwwEntPnt& r = AppendRecord(*this, kEntPnt, EntPnt, EntPntN);
+  TJwwEntPnt& r = StoreEntity(*this, kEntPnt, EntPnt, EntPntN);
   r.att.Col = w_PtCol;
   r.px = ax;
   r.py = ay;
@@ -147,7 +113,7 @@ void TJGdata::A_Ten(double ax, double ay) {
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int acod) {
   if (acod < -7 || acod > 11) acod = -3;
   if (std::fabs(abai) <= kJgTol) abai = 1;
-  TJwwEntMark& r = AppendRecord(*this, kEntMark, EntMark, EntMarkN);
+  TJwwEntMark& r = StoreEntity(*this, kEntMark, EntMark, EntMarkN);
   r.att.Col = w_PtCol;
   r.px = ax;
   r.py = ay;
@@ -158,7 +124,7 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int acod) {
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
   if (ar <= kJgTol) return;
-  TJwwEntCircle& r = AppendRecord(*this, kEntCirc, EntCirc, EntCircN);
+  TJwwEntCircle& r = StoreEntity(*this, kEntCirc, EntCirc, EntCircN);
   r.cx = ax;
   r.cy = ay;
   r.cr = ar;
@@ -168,7 +134,7 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
                     double aka) {
   if (ar <= kJgTol) return;
   if (std::fabs(ah) <= kJgTol) ah = 1;
-  TJwwEntArc& r = AppendRecord(*this, kEntArc, EntArc, EntArcN);
+  TJwwEntArc& r = StoreEntity(*this, kEntArc, EntArc, EntArcN);
   r.cx = ax;
   r.cy = ay;
   r.cr = ar;
@@ -182,9 +148,9 @@ void TJGdata::A_Text(int ano, double ax1, double ay1, double ax2, double ay2,
                      const std::u16string& am) {
   if (NullVector(ax2, ay2) || DeleteBlanks(am).empty()) return;
   if (ano < 0 || ano > 9) ano = 0;
-  TJwwEntText& r = AppendRecord(*this, kEntText, EntText, EntTextN);
+  TJwwEntText& r = StoreEntity(*this, kEntText, EntText, EntTextN);
   r.no = ano;
-  ApplyTextAttributes(*this, r);
+  SetTextAttr(*this, r);
   r.x1 = ax1;
   r.y1 = ay1;
   r.x2 = ax2;
@@ -196,7 +162,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
                     double tx2, double ty2, const std::u16string& m) {
   if (PointsCoincide(lx1, ly1, lx2, ly2) || NullVector(tx2, ty2)) return;
   std::u16string text = DeleteBlanks(m).empty() ? DimLengthText(lx1, ly1, lx2, ly2) : m;
-  TJwwEntDim& r = AppendRecord(*this, kEntDim, EntDim, EntDimN);
+  TJwwEntDim& r = StoreEntity(*this, kEntDim, EntDim, EntDimN);
   SetEntAttr(r.lin.att);
   SetEntAttr(r.txt.att);
   r.lin.CrvNo = 0;
@@ -205,7 +171,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
   r.lin.x2 = lx2;
   r.lin.y2 = ly2;
   r.txt.no = 2;
-  ApplyTextAttributes(*this, r.txt);
+  SetTextAttr(*this, r.txt);
   r.txt.x1 = tx1;
   r.txt.y1 = ty1;
   r.txt.x2 = tx2;
@@ -215,7 +181,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
   if (PointsCoincide(ax1, ay1, ax2, ay2)) return;
-  TJwwEntSld2& r = AppendRecord(*this, kEntSld2, EntSld2, EntSld2N);
+  TJwwEntSld2& r = StoreEntity(*this, kEntSld2, EntSld2, EntSld2N);
   r.Color = w_SlCol;
   r.x1 = ax1;
   r.y1 = ay1;
@@ -227,7 +193,7 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
   if (PointsCoincide(ax1, ay1, ax2, ay2) || PointsCoincide(ax2, ay2, ax3, ay3) ||
       PointsCoincide(ax3, ay3, ax1, ay1))
     return;
-  TJwwEntSld3& r = AppendRecord(*this, kEntSld3, EntSld3, EntSld3N);
+  TJwwEntSld3& r = StoreEntity(*this, kEntSld3, EntSld3, EntSld3N);
   r.Color = w_SlCol;
   r.x1 = ax1;
   r.y1 = ay1;
@@ -246,7 +212,7 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
   if (PointsCoincide(ax2, ay2, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
   if (PointsCoincide(ax2, ay2, ax4, ay4)) return;
   if (PointsCoincide(ax3, ay3, ax4, ay4)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-  TJwwEntSld4& r = AppendRecord(*this, kEntSld4, EntSld4, EntSld4N);
+  TJwwEntSld4& r = StoreEntity(*this, kEntSld4, EntSld4, EntSld4N);
   r.Color = w_SlCol;
   r.x1 = ax1;
   r.y1 = ay1;
@@ -283,7 +249,7 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
                        double ada, int acod) {
   if (ar <= kJgTol || std::fabs(ah) <= kJgTol) return;
   if (acod != -1 && acod != 0 && acod != 5 && acod != 100) return;
-  TJwwEntSldC& r = AppendRecord(*this, kEntSldC, EntSldC, EntSldCN);
+  TJwwEntSldC& r = StoreEntity(*this, kEntSldC, EntSldC, EntSldCN);
   FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
   r.fl = acod;
 }
@@ -292,7 +258,7 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, d
                        double ada, int acod) {
   if (ar <= kJgTol || std::fabs(ah) <= kJgTol) return;
   if (acod != 0 && acod != 100) return;
-  TJwwEntSldC& r = AppendRecord(*this, kEntSldE, EntSldE, EntSldEN);
+  TJwwEntSldC& r = StoreEntity(*this, kEntSldE, EntSldE, EntSldEN);
   FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
   r.fl = acod;
 }
@@ -300,7 +266,7 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, d
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
   if (!RingStorable(ar, ah, ari)) return;
-  TJwwEntSldD& r = AppendRecord(*this, kEntSldO, EntSldO, EntSldON);
+  TJwwEntSldD& r = StoreEntity(*this, kEntSldO, EntSldO, EntSldON);
   FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
   r.ri = ari;
 }
@@ -308,7 +274,7 @@ void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, d
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
   if (!RingStorable(ar, ah, ari)) return;
-  TJwwEntSldD& r = AppendRecord(*this, kEntSldG, EntSldG, EntSldGN);
+  TJwwEntSldD& r = StoreEntity(*this, kEntSldG, EntSldG, EntSldGN);
   FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
   r.ri = ari;
 }

@@ -21,6 +21,8 @@
 namespace {
 
 using std::u16string_view;
+// Keyword literals as views: their lengths are known when compiling.
+using namespace std::string_view_literals;
 
 bool BeginsWith(u16string_view s, u16string_view kw) {
   return s.substr(0, kw.size()) == kw;
@@ -92,18 +94,10 @@ class TRecordReader {
   void FourNumbers();
   void EntityStored();
 
-  // Steps shared by every stored entity: the order-list entry under the index the record gets,
-  // a cleared record appended by the growth rule, the attributes of the attribute state.
-  // A count that does not fit its array (set by hand, or left by DataFree) is first brought
-  // back to the array, so the record lands right behind the real ones.
+  // The common steps of storing one entity (StoreEntity); never null.
   template <class T>
   T* NewEntity(int kind, std::vector<T>& a, int& n) {
-    FitCount(a, n);
-    jg_.AddEntNo(kind, n);
-    T& r = GrowAppend(a, n);
-    r = T{};  // a slot behind a count lowered by hand may still hold an old record
-    jg_.SetEntAttr(r.att);
-    return &r;
+    return &StoreEntity(jg_, kind, a, n);
   }
 
   TJGdata& jg_;
@@ -115,7 +109,7 @@ class TRecordReader {
 void TRecordReader::Apply() {
   if (n_ == 0 || t0_.empty()) return;  // an empty line, or blanks only
 
-  if (t0_.find(u"file=") != u16string_view::npos) {
+  if (t0_.find(u"file="sv) != u16string_view::npos) {
     jg_.ZumenFile = std::u16string(Mid(t0_, 5, INT_MAX));
     return;
   }
@@ -126,7 +120,7 @@ void TRecordReader::Apply() {
       done = Settings();
       break;
     case u'b':
-      if (t0_ == u"bz") {
+      if (t0_ == u"bz"sv) {
         jg_.Zusun = true;
         done = true;
       }
@@ -147,21 +141,21 @@ void TRecordReader::Apply() {
       done = PRecords();
       break;
     case u'm':
-      if (t0_ == u"msg") {
+      if (t0_ == u"msg"sv) {
         jg_.w_DimFl = true;
         jg_.w_CrvFl = false;
         done = true;
       }
       break;
     case u'#':
-      if (t0_ == u"#") {
+      if (t0_ == u"#"sv) {
         jg_.w_CrvFl = false;
         jg_.w_DimFl = false;
         done = true;
       }
       break;
     case u'B':
-      if (t0_ == u"BL" && n_ >= 4) {
+      if (t0_ == u"BL"sv && n_ >= 4) {
         if (TJwwEntBlk* b = NewEntity(kEntBlk, jg_.EntBlk, jg_.EntBlkN)) {
           b->px = Num(1);
           b->py = Num(2);
@@ -183,17 +177,17 @@ void TRecordReader::Apply() {
 
 bool TRecordReader::Settings() {
   TJGdata& g = jg_;
-  if (t0_ == u"hk") {
+  if (t0_ == u"hk"sv) {
     if (n_ < 2) return false;
     g.Jikukaku = Num(1);
-  } else if (t0_ == u"hs") {
+  } else if (t0_ == u"hs"sv) {
     if (n_ < 17) return false;
     for (int k = 0; k < 16; ++k) g.LGrpScale[k] = Num(k + 1);
-  } else if (t0_ == u"hzs") {
+  } else if (t0_ == u"hzs"sv) {
     if (n_ < 3) return false;
     g.ZumenXsize = Num(1);
     g.ZumenYsize = Num(2);
-  } else if (t0_ == u"hcw" || t0_ == u"hch" || t0_ == u"hcd" || t0_ == u"hcc") {
+  } else if (t0_ == u"hcw"sv || t0_ == u"hch"sv || t0_ == u"hcd"sv || t0_ == u"hcc"sv) {
     if (n_ < 11) return false;
     const char16_t which = t0_[2];
     for (int k = 1; k <= 10; ++k) {
@@ -203,20 +197,20 @@ bool TRecordReader::Settings() {
       if (which == u'd') m.md = Num(k);
       if (which == u'c') m.mc = Int(k);
     }
-  } else if (t0_ == u"hn") {
+  } else if (t0_ == u"hn"sv) {
     if (n_ < 5) return false;
     g.AreaX1 = Num(1);
     g.AreaY1 = Num(2);
     g.AreaX2 = Num(3);
     g.AreaY2 = Num(4);
-  } else if (t0_ == u"hrgb") {
+  } else if (t0_ == u"hrgb"sv) {
     if (n_ < 9) return false;
     // RGB has entries 1 to 356; values behind the 356th have no place and are ignored.
     const int last = n_ - 1 < 356 ? n_ - 1 : 356;
     for (int k = 1; k <= last; ++k) g.RGB[k] = Int(k);
-  } else if (BeginsWith(t0_, u"hp") && n_ >= 3) {
+  } else if (BeginsWith(t0_, u"hp"sv) && n_ >= 3) {
     IndicatedPoint();
-  } else if (BeginsWith(t0_, u"hhp")) {
+  } else if (BeginsWith(t0_, u"hhp"sv)) {
     NextIPNo();
   } else {
     return false;
@@ -259,11 +253,11 @@ void TRecordReader::NextIPNo() {
 
 bool TRecordReader::Layers() {
   TJGdata& g = jg_;
-  if (BeginsWith(t0_, u"lgn")) {
+  if (BeginsWith(t0_, u"lgn"sv)) {
     LayerName(true);
-  } else if (BeginsWith(t0_, u"lyn")) {
+  } else if (BeginsWith(t0_, u"lyn"sv)) {
     LayerName(false);
-  } else if (BeginsWith(t0_, u"lg")) {
+  } else if (BeginsWith(t0_, u"lg"sv)) {
     const int lg = DigitBehindKeyword(t0_, 16);
     if (g.w_FlgLGrp) {
       g.CurLGrp = lg;
@@ -272,7 +266,7 @@ bool TRecordReader::Layers() {
     g.w_LGrp = lg;
     if (n_ >= 2 && static_cast<std::size_t>(lg) < g.LGrpStat.size()) g.LGrpStat[lg] = Int(1);
     g.w_CrvFl = false;
-  } else if (BeginsWith(t0_, u"ly")) {
+  } else if (BeginsWith(t0_, u"ly"sv)) {
     const int ly = DigitBehindKeyword(t0_, 16);
     if (g.w_FlgLay) {
       g.CurLay = ly;
@@ -282,7 +276,7 @@ bool TRecordReader::Layers() {
     const int idx = LayerIndex(g.w_LGrp, ly, g.LayStat.size());
     if (n_ >= 2 && idx >= 0) g.LayStat[idx] = Int(1);
     g.w_CrvFl = false;
-  } else if (BeginsWith(t0_, u"lc")) {
+  } else if (BeginsWith(t0_, u"lc"sv)) {
     const int c = StrToIntZero(t0_.substr(2));
     if (g.w_FlgCol) {
       g.CurCol = c;
@@ -292,7 +286,7 @@ bool TRecordReader::Layers() {
     // Colour 10 is a colour of its own, given as a packed RGB value behind it.
     if (c == 10 && n_ >= 2) g.w_SlCol = Int(1);
     g.w_CrvFl = false;
-  } else if (BeginsWith(t0_, u"lt")) {
+  } else if (BeginsWith(t0_, u"lt"sv)) {
     const int t = StrToIntZero(t0_.substr(2));
     if (g.w_FlgLtp) {
       g.CurLtp = t;
@@ -300,7 +294,7 @@ bool TRecordReader::Layers() {
     }
     g.w_Ltp = t;
     g.w_CrvFl = false;
-  } else if (BeginsWith(t0_, u"lw")) {
+  } else if (BeginsWith(t0_, u"lw"sv)) {
     const int w = StrToIntZero(t0_.substr(2));
     if (g.w_FlgWid) {
       g.CurWid = w;
@@ -335,14 +329,14 @@ void TRecordReader::LayerName(bool group) {
 
 bool TRecordReader::CRecords() {
   TJGdata& g = jg_;
-  if (BeginsWith(t0_, u"cn$")) {
+  if (BeginsWith(t0_, u"cn$"sv)) {
     const u16string_view f = t0_.substr(3);
     if (g.CurFont.empty()) g.CurFont = std::u16string(f);
     g.w_Font = std::u16string(f);
     g.w_CrvFl = false;
     return true;
   }
-  if (BeginsWith(t0_, u"cn")) {
+  if (BeginsWith(t0_, u"cn"sv)) {
     const int k = StrToIntZero(t0_.substr(2));
     // Kind 0 is the free size, whose width, height, spacing and colour follow.
     const bool freeSize = k == 0 && n_ >= 5;
@@ -366,13 +360,13 @@ bool TRecordReader::CRecords() {
     g.w_CrvFl = false;
     return true;
   }
-  if (BeginsWith(t0_, u"cc")) {
+  if (BeginsWith(t0_, u"cc"sv)) {
     const int v = DigitBehindKeyword(t0_, 10);
     g.w_Mbs = v <= 8 ? v : 0;
     g.w_CrvFl = false;
     return true;
   }
-  if (t0_ == u"ci") {
+  if (t0_ == u"ci"sv) {
     if (n_ == 4) {
       if (TJwwEntCircle* c = NewEntity(kEntCirc, g.EntCirc, g.EntCircN)) {
         c->cx = Num(1);
@@ -412,25 +406,11 @@ bool TRecordReader::CRecords() {
 void TRecordReader::FillText(TJwwEntText& tx, int no) {
   const TJGdata& g = jg_;
   tx.no = no;
-  tx.cc = g.w_Mbs;
-  tx.cn = g.w_Mjs;
-  if (tx.cn >= 1 && tx.cn <= 10) {
-    const TJwwMojisyu& m = g.Mojisyu[tx.cn];
-    tx.mw = m.mw;
-    tx.mh = m.mh;
-    tx.md = m.md;
-    tx.att.Col = m.mc;
-  } else {
-    tx.mw = g.w_MjsW;
-    tx.mh = g.w_MjsH;
-    tx.md = g.w_MjsD;
-    tx.att.Col = g.w_MjsC;
-  }
+  SetTextAttr(g, tx);
   tx.x1 = Num(1);
   tx.y1 = Num(2);
   tx.x2 = Num(3);
   tx.y2 = Num(4);
-  tx.fo = g.w_Font;
   tx.st = std::u16string(Tok(5));
 }
 
@@ -451,18 +431,18 @@ void TRecordReader::Text(int no) {
 
 bool TRecordReader::PRecords() {
   TJGdata& g = jg_;
-  if (BeginsWith(t0_, u"pn")) {
+  if (BeginsWith(t0_, u"pn"sv)) {
     g.w_PtCol = StrToIntZero(t0_.substr(2));
     g.w_CrvFl = false;
     return true;
   }
-  if (t0_ == u"pl") {
+  if (t0_ == u"pl"sv) {
     if (g.w_CrvNo < INT_MAX) ++g.w_CrvNo;
     g.w_CrvFl = true;
     g.w_DimFl = false;
     return true;
   }
-  if (t0_ != u"pt") return false;
+  if (t0_ != u"pt"sv) return false;
   if (n_ == 3) {
     if (TJwwEntPnt* p = NewEntity(kEntPnt, g.EntPnt, g.EntPntN)) {
       p->px = Num(1);
@@ -554,7 +534,7 @@ void TRecordReader::Solid4() {
 
 bool TRecordReader::SRecords() {
   TJGdata& g = jg_;
-  if (t0_ == u"sl") {
+  if (t0_ == u"sl"sv) {
     if (n_ == 5) {
       Solid2(Num(1), Num(2), Num(3), Num(4));
     } else if (n_ == 7) {
@@ -568,9 +548,9 @@ bool TRecordReader::SRecords() {
     return true;
   }
   if (n_ < 9) return false;
-  if (t0_ == u"sc" || t0_ == u"se") {
-    TJwwEntSldC* s = t0_ == u"sc" ? NewEntity(kEntSldC, g.EntSldC, g.EntSldCN)
-                                  : NewEntity(kEntSldE, g.EntSldE, g.EntSldEN);
+  if (t0_ == u"sc"sv || t0_ == u"se"sv) {
+    TJwwEntSldC* s = t0_ == u"sc"sv ? NewEntity(kEntSldC, g.EntSldC, g.EntSldCN)
+                                    : NewEntity(kEntSldE, g.EntSldE, g.EntSldEN);
     if (s) {
       s->Color = g.w_SlCol;
       s->cx = Num(1);
@@ -582,9 +562,9 @@ bool TRecordReader::SRecords() {
       s->da = Num(7);
       s->fl = Int(8);
     }
-  } else if (t0_ == u"so" || t0_ == u"sg") {
-    TJwwEntSldD* s = t0_ == u"so" ? NewEntity(kEntSldO, g.EntSldO, g.EntSldON)
-                                  : NewEntity(kEntSldG, g.EntSldG, g.EntSldGN);
+  } else if (t0_ == u"so"sv || t0_ == u"sg"sv) {
+    TJwwEntSldD* s = t0_ == u"so"sv ? NewEntity(kEntSldO, g.EntSldO, g.EntSldON)
+                                    : NewEntity(kEntSldG, g.EntSldG, g.EntSldGN);
     if (s) {
       s->Color = g.w_SlCol;
       s->cx = Num(1);
@@ -646,13 +626,13 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
   }
 }
 
-// Returns true when the file was found and loaded (the host's own declaration never said).
+// True when the file was found and loaded; false when it is missing or cannot be read.
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
   if (!FileFound(fn)) return false;
   try {
-    // One token buffer for the whole file: reading allocates only for a line longer than all
-    // lines before it.
+    // Each line as ParseTempLine reads it, but with one token buffer for the whole file, so that
+    // reading allocates only for a line longer than all lines before it.
     TLineTokens t;
     platform::Encoding enc = platform::Encoding::Ansi;
     const bool loaded = platform::LoadTextFile(fn, enc, [&](std::u16string_view line) {

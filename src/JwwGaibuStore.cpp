@@ -29,27 +29,13 @@ void TJGdata::DataInit() {
   // RGB is cleared once, when the object is created (its initialiser), and deliberately left
   // alone here: the host's colour table survives a re-initialisation of the store.
 
-  w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
-  w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+  // The output attribute state starts as S_Init leaves it; the store's own part of it too.
+  S_Init();
   w_IPNo = 0;
-  w_LGrp = 0;
-  w_Lay = 0;
-  w_Col = 1;
-  w_Ltp = 1;
-  w_Wid = 0;
-  w_Mjs = 1;
-  w_MjsW = 2.0;
-  w_MjsH = 2.0;
-  w_MjsD = 0.0;
-  w_MjsC = 1;
-  w_Mbs = 0;
-  w_Font = kDefaultFont;
   w_Attr = 0;
   w_CrvNo = 0;
   w_CrvFl = false;
   w_DimFl = false;
-  w_PtCol = 1;
-  w_SlCol = 0;
 
   MojiCode = false;
   Jikukaku = 0.0;
@@ -174,4 +160,22 @@ void TJGdata::SetEntAttr(TJwwEntAttr& att) {
   att.Ltp = w_Ltp;
   att.Wid = w_Wid;
   att.Attr = w_Attr;
+}
+
+void SetTextAttr(const TJGdata& jg, TJwwEntText& t) {
+  t.cc = jg.w_Mbs;
+  t.cn = jg.w_Mjs;
+  if (jg.w_Mjs >= 1 && jg.w_Mjs <= 10) {
+    const TJwwMojisyu& k = jg.Mojisyu[static_cast<std::size_t>(jg.w_Mjs)];
+    t.mw = k.mw;
+    t.mh = k.mh;
+    t.md = k.md;
+    t.att.Col = k.mc;
+  } else {
+    t.mw = jg.w_MjsW;
+    t.mh = jg.w_MjsH;
+    t.md = jg.w_MjsD;
+    t.att.Col = jg.w_MjsC;
+  }
+  t.fo = jg.w_Font;
 }

@@ -143,24 +143,72 @@ double StrToFloatZero(std::u16string_view s) {
   }
   const std::size_t start = i;
 
-  // Check the whole grammar here, so that from_chars only ever sees a complete number.
+  // Check the whole grammar here, so that from_chars only ever sees a complete number. On the
+  // way, gather the digits: most numbers of the files have few digits and a small exponent,
+  // and those are read exactly without from_chars (see below).
+  std::uint64_t digits = 0;
+  int significant = 0;  // digits gathered into `digits`, leading zeros not counted
+  int scale = 0;        // power of ten of the last gathered digit
+  bool exact = true;    // every digit went into `digits`
+  auto gather = [&](std::size_t from, std::size_t to, bool fraction) {
+    for (std::size_t k = from; k < to; ++k) {
+      const unsigned d = static_cast<unsigned>(s[k] - u'0');
+      if (significant == 0 && d == 0) {
+        if (fraction) --scale;
+        continue;
+      }
+      if (significant < 19) {
+        digits = digits * 10 + d;
+        ++significant;
+        if (fraction) --scale;
+      } else {
+        exact = false;
+      }
+    }
+  };
   const std::size_t intEnd = SkipDigits(s, i);
   std::size_t mantissaDigits = intEnd - i;
+  gather(i, intEnd, false);
   i = intEnd;
   if (i < n && s[i] == u'.') {
     const std::size_t fracEnd = SkipDigits(s, i + 1);
     mantissaDigits += fracEnd - (i + 1);
+    gather(i + 1, fracEnd, true);
     i = fracEnd;
   }
   if (mantissaDigits == 0) return 0;
   if (i < n && (s[i] == u'E' || s[i] == u'e')) {
     ++i;
-    if (i < n && (s[i] == u'-' || s[i] == u'+')) ++i;
+    bool expNegative = false;
+    if (i < n && (s[i] == u'-' || s[i] == u'+')) {
+      expNegative = s[i] == u'-';
+      ++i;
+    }
     const std::size_t expEnd = SkipDigits(s, i);
     if (expEnd == i) return 0;
+    int e = 0;
+    for (std::size_t k = i; k < expEnd; ++k) {
+      e = e * 10 + (s[k] - u'0');
+      if (e > 100000) {
+        exact = false;  // far outside the fast range; from_chars sorts it out
+        break;
+      }
+    }
+    scale += expNegative ? -e : e;
     i = expEnd;
   }
   if (i != n) return 0;
+
+  // Up to 2^53 the digits are an exact Double, and so is every power of ten up to 1e22; one
+  // multiplication or division then rounds once, to the nearest Double, as from_chars would.
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (exact && digits <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+    const double m = static_cast<double>(digits);
+    const double value = scale >= 0 ? m * kPow10[scale] : m / kPow10[-scale];
+    return negative ? -value : value;
+  }
 
   // The text is plain ASCII now: narrow it for from_chars. Numbers of the files are short;
   // only an absurdly long one needs the heap.

@@ -2,6 +2,26 @@
 // may be tens of megabytes, so it writes into reused buffers and looks at each code unit once.
 #include "Tokenizer.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Four code units at a time: most of a line is digits, signs and points.
+constexpr std::uint64_t kLanes = 0x0001000100010001ull;
+constexpr std::uint64_t kLaneHighs = 0x8000800080008000ull;
+
+// The top bit of each lane that holds a blank, a control character, '"' or '='. Only the lowest
+// marked lane is exact (a borrow may mark lanes above it), which is the one that is used.
+std::uint64_t SpecialLanes(std::uint64_t v) {
+  auto zeroLanes = [](std::uint64_t x) { return (x - kLanes) & ~x & kLaneHighs; };
+  return ((v - kLanes * 0x21) & ~v & kLaneHighs) | zeroLanes(v ^ (kLanes * u'"')) |
+         zeroLanes(v ^ (kLanes * u'='));
+}
+
+}  // namespace
+
 void SplitLineTokens(std::u16string_view line, TLineTokens& out) {
   // The tokens never hold more code units than the line.
   if (out.chars.size() < line.size()) out.chars.resize(line.size());
@@ -16,6 +36,26 @@ void SplitLineTokens(std::u16string_view line, TLineTokens& out) {
   // Splitting on, until the first double quote or "=".
   bool splittingOff = false;
   while (p < end) {
+    // Ordinary characters four at a time, up to the next special one. All four are copied:
+    // those behind the special one are overwritten later or lie behind the last token.
+    if constexpr (std::endian::native == std::endian::little) {
+      while (end - p >= 4) {
+        std::uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        std::memcpy(buf + w, &v, sizeof v);
+        const std::uint64_t special = SpecialLanes(v);
+        if (special == 0) {
+          w += 4;
+          p += 4;
+          continue;
+        }
+        const int ordinary = std::countr_zero(special) / 16;
+        w += ordinary;
+        p += ordinary;
+        break;
+      }
+    }
+    if (p == end) break;
     const char16_t c = *p++;
     if (c > u' ' && c != u'"' && c != u'=') {
       buf[w++] = c;

@@ -107,7 +107,7 @@ def endless(px, py, th, check):
 def parallels(px, py, th, step, count):
     out = []
     for _ in range(count):
-        out.append(endless(px, py, th, False))
+        out.append(endless(px, py, th, True))
         px += math.cos(th + HALF_PI) * step
         py += math.sin(th + HALF_PI) * step
     return out
@@ -203,8 +203,9 @@ def case(name, args=(), temp=None, stdin=None, datin=None, prepare=None, out=Non
 th1 = line_angle(P2[0] - P1[0], P2[1] - P1[1])
 case("r1-two-points", ["/R1"], host(),
      out=START + [endless((P1[0] + P2[0]) / 2, (P1[1] + P2[1]) / 2, th1, True)])
-# The far end of a line at angle 0 lies at y + 5e7 * sin(pi), about y + 1.6e-7: its digits show
-# unless y has five digits before the point.
+# The far end of a line at angle 0 lies at y + 5e7 * sin(pi), about y + 1.6e-7 (and x of a
+# vertical line moves by as little): those digits differ between C libraries unless the
+# coordinate has five digits before the point.
 PE = (12000.5, 24500.25)
 case("r1-equal-points", ["/R1"], host(p1=PE, p2=PE), out=START + [endless(*PE, 0.0, True)],
      comment="equal points: the line runs along the x axis")
@@ -279,16 +280,16 @@ case("r11-limits", ["/R11"], host(lines=((0.0, 0.0, 10.0, 0.0),)),
 case("r12-negative-step", ["/R12"], host(), stdin="EditA2=-30\nEditA3=10\nok\n",
      out=START + ["ci 120 250 " + ftt(r) for r in (100.0, 70.0, 40.0, 10.0)],
      datout=dat(L12=-30.0, L13=10))
-case("r13-vertical", ["/R13"], host(), stdin="EditA1=90\nEditA3=3\nok\n",
-     out=START + parallels(*P1, rad(0 + 90.0), 10.0, 3), datout=dat(L14=90.0, L16=3),
-     comment="vertical lines through x = 120, 110, 100")
+case("r13-vertical", ["/R13"], host(p1=PE), stdin="EditA1=90\nEditA3=3\nok\n",
+     out=START + parallels(*PE, rad(0 + 90.0), 10.0, 3), datout=dat(L14=90.0, L16=3),
+     comment="vertical lines through x = 12000.5, 11990.5, 11980.5")
 case("r13-angle-725-negative-step", ["/R13"], host(axis=15),
      stdin="EditA1=725\nEditA2=-20\nok\n",
      out=START + parallels(*P1, rad(15 + 5.0), -20.0, 2), datout=dat(L14=5.0, L15=-20.0),
      comment="725 becomes 5; a negative step goes to the right")
-case("r14-picked-downwards", ["/R14"], host(lines=((0.0, 0.0, 0.0, -5.0),)),
+case("r14-picked-downwards", ["/R14"], host(p2=PE, lines=((0.0, 0.0, 0.0, -5.0),)),
      stdin="EditA3=3\nok\n",
-     out=START + parallels(*P2, rad(direction(0.0, 0.0, 0.0, -5.0)), 10.0, 3), datout=dat(L19=3),
+     out=START + parallels(*PE, rad(direction(0.0, 0.0, 0.0, -5.0)), 10.0, 3), datout=dat(L19=3),
      comment="direction 270 becomes 90; the lines step towards smaller x")
 case("r14-no-line", ["/R14"], host(lines=()), stdin="ok\nEditA3=5\nok\ncancel\n", out=START,
      datout=dat(L19=5), comment="every OK is turned down without a line")
