@@ -489,6 +489,16 @@ act_alt_pages() {
 }
 session alt-pages-alt-y act_alt_pages $'EditA1=70\nok\n' /R12
 
+# OK clicked with the mouse: the frame is the window's size less the client area of the design.
+act_click_ok() {
+  local w h
+  read -r w h <<<"$(window_size "$1")"
+  local side=$(((w - 271) / 2))
+  local top=$((h - 178 - side))
+  xdotool mousemove --window "$1" $((side + 4 + 42)) $((top + 137 + 4 + 17)) click 1
+}
+session click-ok act_click_ok $'ok\n' /R13
+
 act_alt_n() { keys alt+n; }
 session alt-n-cancel act_alt_n $'cancel\n' /R14
 
