@@ -163,8 +163,11 @@ if ! "$RUN" wineboot -i; then
   exit 1
 fi
 
+reg_add() {
+  "$RUN" reg add "$@" /f || { echo "FAIL reg add $*"; exit 1; }
+}
 # No window manager runs on the display: Wine draws the frames and keeps the focus itself.
-"$RUN" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f
+reg_add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
 # Fonts: Tahoma (shipped with Wine, copied in as this packaging does not load it from its data
 # folder), Marlett for the caption buttons, and a Japanese Gothic linked behind Tahoma, as Windows
 # links its own Japanese UI font; the frame's font is mapped to the same Gothic.
@@ -180,10 +183,10 @@ if [ ! -f "$ipa" ]; then
 fi
 cp "$ipa" "$FONTS/"
 NT='HKLM\Software\Microsoft\Windows NT\CurrentVersion'
-"$RUN" reg add "$NT\\Fonts" /v 'IPAPGothic (TrueType)' /t REG_SZ /d ipagp.ttf /f
-"$RUN" reg add "$NT\\FontLink\\SystemLink" /v Tahoma /t REG_MULTI_SZ /d 'ipagp.ttf,IPAPGothic' /f
-"$RUN" reg add "$NT\\FontSubstitutes" /v 'MS UI Gothic' /t REG_SZ /d IPAPGothic /f
-"$RUN" reg add "$NT\\FontSubstitutes" /v 'MS Shell Dlg' /t REG_SZ /d IPAPGothic /f
+reg_add "$NT\\Fonts" /v 'IPAPGothic (TrueType)' /t REG_SZ /d ipagp.ttf
+reg_add "$NT\\FontLink\\SystemLink" /v Tahoma /t REG_MULTI_SZ /d 'ipagp.ttf,IPAPGothic'
+reg_add "$NT\\FontSubstitutes" /v 'MS UI Gothic' /t REG_SZ /d IPAPGothic
+reg_add "$NT\\FontSubstitutes" /v 'MS Shell Dlg' /t REG_SZ /d IPAPGothic
 echo "--- prefix ready in $((SECONDS - t0)) s"
 
 # ---- helpers for driving the window ----
@@ -629,7 +632,7 @@ else
 fi
 
 # At 144 DPI the layout and the font grow by half (the frame is the system's).
-"$RUN" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f
+reg_add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144
 dir=$(new_folder dpi-144 "$SAMPLE")
 launch "$dir" /R10
 if win=$(find_window); then
@@ -648,7 +651,7 @@ else
   fail "144 DPI: the window did not appear"
   stop_tool
 fi
-"$RUN" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f
+reg_add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96
 echo "--- window sessions in $((SECONDS - t0)) s"
 
 echo "--- screenshots in $SHOTS: $(cd "$SHOTS" && ls | tr '\n' ' ')"
