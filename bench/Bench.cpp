@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -16,6 +17,11 @@
 #include "platform/Platform.h"
 
 namespace {
+
+// The machine is shared: of several repetitions the fastest is the least disturbed one.
+double Fastest(const std::vector<double>& v) {
+  return *std::min_element(v.begin(), v.end());
+}
 
 std::string ScratchFile(const std::string& name) {
   const char* tmp = std::getenv("TMPDIR");
@@ -59,7 +65,13 @@ void BM_OpenTempFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * FileSize(path));
   state.counters["entities"] = entities;
 }
-BENCHMARK(BM_OpenTempFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_OpenTempFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly();
 
 // Re-emission of N lines in N/10 polylines, with the stored attributes.
 void BM_S_EntAllp(benchmark::State& state) {
@@ -84,7 +96,13 @@ void BM_S_EntAllp(benchmark::State& state) {
   state.counters["buffer_lines"] = jg.t_MemN;
   state.SetItemsProcessed(state.iterations() * lines);
 }
-BENCHMARK(BM_S_EntAllp)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_S_EntAllp)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly();
 
 // Values as the commands produce them: coordinates, radii, angles, whole numbers.
 std::vector<double> SomeDoubles() {
@@ -119,7 +137,10 @@ void BM_FloatToText(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_FloatToText);
+BENCHMARK(BM_FloatToText)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly();
 
 void BM_StrToFloatZero(benchmark::State& state) {
   std::vector<std::u16string> texts;
@@ -131,7 +152,10 @@ void BM_StrToFloatZero(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_StrToFloatZero);
+BENCHMARK(BM_StrToFloatZero)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly();
 
 void BM_StrToIntZero(benchmark::State& state) {
   std::vector<std::u16string> texts;
@@ -145,7 +169,10 @@ void BM_StrToIntZero(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_StrToIntZero);
+BENCHMARK(BM_StrToIntZero)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly();
 
 }  // namespace
 

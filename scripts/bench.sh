@@ -55,12 +55,15 @@ rows = []
 def row(what, figure, note=""):
     rows.append((what, figure, note))
 
+# The machine may be shared: ratios are taken between the fastest runs, the least disturbed.
 read = {r["command"]: r for r in json.load(open(f"{work}/read.json"))["results"]}
-wc, awk, jg = (read[k]["mean"] for k in ("wc -l", "awk NF", "OpenTempFile"))
-sd = read["OpenTempFile"]["stddev"]
-row("wc -l, 50 MB file", f"{wc*1000:.1f} ms", f"{size/wc/1e6:.0f} MB/s")
-row("awk '{n+=NF}', same file", f"{awk*1000:.0f} ms", f"{size/awk/1e6:.0f} MB/s")
-row("OpenTempFile (jgbench_read), same file", f"{jg*1000:.0f} ms ± {sd*1000:.0f}",
+wc, awk, jg = (read[k]["min"] for k in ("wc -l", "awk NF", "OpenTempFile"))
+def timing(r):
+    return f"{r['min']*1000:.0f} ms (mean {r['mean']*1000:.0f})"
+row("wc -l, 50 MB file", f"{wc*1000:.1f} ms (mean {read['wc -l']['mean']*1000:.1f})",
+    f"{size/wc/1e6:.0f} MB/s")
+row("awk '{n+=NF}', same file", timing(read["awk NF"]), f"{size/awk/1e6:.0f} MB/s")
+row("OpenTempFile (jgbench_read), same file", timing(read["OpenTempFile"]),
     f"{size/jg/1e6:.0f} MB/s; {jg/awk:.2f}x awk (goal <= 1.5), {jg/wc:.1f}x wc -l (goal <= 20)")
 
 peak_kb = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)",
@@ -68,25 +71,27 @@ peak_kb = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)",
 row("peak memory of reading it", f"{peak_kb/1024:.0f} MiB",
     f"{peak_kb*1024/size:.2f}x the file size (goal < 4)")
 
-bench = {b["name"]: b for b in json.load(open(f"{work}/gbench.json"))["benchmarks"]}
-def unit(b):
-    return {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b.get("time_unit", "ns")]
-b = bench["BM_OpenTempFile/min_time:3.000/real_time"]
-row("OpenTempFile in-process (Google Benchmark)", f"{b['real_time']:.0f} ms",
-    f"{b['bytes_per_second']/1e6:.0f} MB/s, {int(b['entities'])} entities")
-n1, n2 = bench["BM_S_EntAllp/50000"], bench["BM_S_EntAllp/100000"]
-t1, t2 = n1["cpu_time"] * unit(n1), n2["cpu_time"] * unit(n2)
+# Google Benchmark: the fastest of the repetitions of each.
+fastest = {}
+for b in json.load(open(f"{work}/gbench.json"))["benchmarks"]:
+    if b.get("aggregate_name") == "min":
+        fastest[b["run_name"].split("/repeats")[0].split("/iterations")[0]] = b
+def seconds(b, key="cpu_time"):
+    return b[key] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b.get("time_unit", "ns")]
+b = fastest["BM_OpenTempFile"]
+row("OpenTempFile in-process (Google Benchmark)", f"{seconds(b, 'real_time')*1000:.0f} ms",
+    f"{size/seconds(b, 'real_time')/1e6:.0f} MB/s, {int(b['entities'])} entities")
+t1, t2 = seconds(fastest["BM_S_EntAllp/50000"]), seconds(fastest["BM_S_EntAllp/100000"])
 row("S_EntAllp, 50 000 lines in 5 000 polylines", f"{t1*1000:.1f} ms")
 row("S_EntAllp, 100 000 lines in 10 000 polylines", f"{t2*1000:.1f} ms",
     f"ratio {t2/t1:.2f} (goal near 2)")
 for name in ("BM_FloatToText", "BM_StrToFloatZero", "BM_StrToIntZero"):
-    b = bench[name]
-    row(name[3:] + " per call", f"{b['cpu_time']*unit(b)*1e9:.0f} ns")
+    row(name[3:] + " per call", f"{seconds(fastest[name])*1e9:.0f} ns")
 
 tool = {r["command"]: r for r in json.load(open(f"{work}/tool.json"))["results"]}
 for name in ("do-nothing process", "w326 /R9 (small file)", "w326 /R11 (100 000 lines)"):
     r = tool[name]
-    row(name, f"{r['mean']*1000:.2f} ms ± {r['stddev']*1000:.2f}")
+    row(name, f"{r['min']*1000:.2f} ms (mean {r['mean']*1000:.2f})")
 
 cpu = next((l.split(":", 1)[1].strip() for l in open("/proc/cpuinfo") if l.startswith("model name")), "?")
 mem = next((l.split()[1] for l in open("/proc/meminfo") if l.startswith("MemTotal")), "0")
