@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -73,36 +74,45 @@ BENCHMARK(BM_OpenTempFile)
     ->ComputeStatistics("min", Fastest)
     ->ReportAggregatesOnly();
 
-// Re-emission of N lines in N/10 polylines, with the stored attributes.
-void BM_S_EntAllp(benchmark::State& state) {
-  const int lines = static_cast<int>(state.range(0));
+// A store of `lines` lines in polylines of ten, read from a file as the host writes them.
+bool ReadPolylines(TJGdata& jg, int lines) {
   const std::string path = ScratchFile("polylines-" + std::to_string(lines) + ".txt");
   WritePolylineExchange(path, lines, 10);
-  TJGdata jg;
   jg.OpenTempFile(Utf8ToUtf16(path));
   std::remove(path.c_str());
-  if (jg.EntLineN != lines) {
+  return jg.EntLineN == lines;
+}
+
+double TimeEntAllp(TJGdata& jg) {
+  jg.StopJwwGaibu();
+  jg.S_Init();
+  const auto start = std::chrono::steady_clock::now();
+  jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Re-emission of N and of 2N lines in N/10 and 2N/10 polylines, with the stored attributes.
+// The two sizes take turns, so that both see the same state of a shared machine; the fastest
+// run of each counts.
+void BM_S_EntAllp(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  TJGdata small, large;
+  if (!ReadPolylines(small, n) || !ReadPolylines(large, 2 * n)) {
     state.SkipWithError("the polyline file did not read back");
     return;
   }
   platform::SetEscapeOverride(platform::EscapeOverride::Up);
+  double fastN = 1e9, fast2N = 1e9;
   for (auto _ : state) {
-    state.PauseTiming();
-    jg.StopJwwGaibu();
-    jg.S_Init();
-    state.ResumeTiming();
-    jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
+    fastN = std::min(fastN, TimeEntAllp(small));
+    fast2N = std::min(fast2N, TimeEntAllp(large));
   }
-  state.counters["buffer_lines"] = jg.t_MemN;
-  state.SetItemsProcessed(state.iterations() * lines);
+  state.counters["N_ms"] = fastN * 1000;
+  state.counters["2N_ms"] = fast2N * 1000;
+  state.counters["ratio"] = fast2N / fastN;
+  state.counters["buffer_lines_2N"] = large.t_MemN;
 }
-BENCHMARK(BM_S_EntAllp)
-    ->Arg(50000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(7)
-    ->ComputeStatistics("min", Fastest)
-    ->ReportAggregatesOnly();
+BENCHMARK(BM_S_EntAllp)->Arg(50000)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // Values as the commands produce them: coordinates, radii, angles, whole numbers.
 std::vector<double> SomeDoubles() {

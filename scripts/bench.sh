@@ -81,10 +81,11 @@ def seconds(b, key="cpu_time"):
 b = fastest["BM_OpenTempFile"]
 row("OpenTempFile in-process (Google Benchmark)", f"{seconds(b, 'real_time')*1000:.0f} ms",
     f"{size/seconds(b, 'real_time')/1e6:.0f} MB/s, {int(b['entities'])} entities")
-t1, t2 = seconds(fastest["BM_S_EntAllp/50000"]), seconds(fastest["BM_S_EntAllp/100000"])
-row("S_EntAllp, 50 000 lines in 5 000 polylines", f"{t1*1000:.1f} ms")
-row("S_EntAllp, 100 000 lines in 10 000 polylines", f"{t2*1000:.1f} ms",
-    f"ratio {t2/t1:.2f} (goal near 2)")
+e = next(b for b in json.load(open(f"{work}/gbench.json"))["benchmarks"]
+         if b["name"].startswith("BM_S_EntAllp/50000"))
+row("S_EntAllp, 50 000 lines in 5 000 polylines", f"{e['N_ms']:.1f} ms")
+row("S_EntAllp, 100 000 lines in 10 000 polylines", f"{e['2N_ms']:.1f} ms",
+    f"ratio {e['ratio']:.2f} (goal near 2)")
 for name in ("BM_FloatToText", "BM_StrToFloatZero", "BM_StrToIntZero"):
     row(name[3:] + " per call", f"{seconds(fastest[name])*1e9:.0f} ns")
 
