@@ -9,9 +9,9 @@ cd "$(dirname "$0")/.."
 secs=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_reader fuzz_numbers fuzz_form fuzz_store)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_reader fuzz_numbers fuzz_form fuzz_store fuzz_script)
 
-build=build/fuzz
+build=$PWD/build/fuzz
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DW326_FUZZ=ON -DW326_TESTS=OFF -DW326_BENCH=OFF >/dev/null
 cmake --build "$build" -j2 --target "${targets[@]}"
@@ -45,6 +45,13 @@ seed_form() {
       >"$dir/switch-${sw#/}"
   done
 }
+seed_script() {
+  local dir=$1 f
+  for f in tests/cases/run/*/script.jgs; do
+    [ -f "$f" ] && cp "$f" "$dir/case-$(basename "$(dirname "$f")")"
+  done
+  return 0
+}
 seed_numbers() {
   python3 - "$1" <<'PY'
 import struct, sys
@@ -68,9 +75,10 @@ for t in "${targets[@]}"; do
     fuzz_reader) seed_reader "$corpus" ;;
     fuzz_form) seed_form "$corpus" ;;
     fuzz_numbers) seed_numbers "$corpus" ;;
+    fuzz_script) seed_script "$corpus" ;;
   esac
   dict=()
-  [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
+  [ -f "fuzz/$t.dict" ] && dict=(-dict="$PWD/fuzz/$t.dict")
   echo "=== $t: $secs s"
   # -timeout: one input taking longer than this is a hang; -rss_limit_mb: a blow-up of memory.
   if ! "$build/$t" -max_total_time="$secs" -timeout=20 -rss_limit_mb=4096 -max_len=8192 \
