@@ -12,7 +12,7 @@ namespace {
 // The header the host writes before any entity.
 void AppendHeader(std::string& out) {
   out += "file=C:\\";
-  out += platform::Utf16ToAnsi(u"図面\\ベンチマーク 平面図.jww");
+  out += platform::Utf16ToAnsi(u"図面\\ベンチマーク 平面図.dat");
   out += "\r\nhk 0\r\nhs 100 100 100 100 50 50 50 50 20 20 20 20 1 1 1 1\r\nhzs 841 594\r\n";
   out += "hcw 2 2.5 3 3.5 4 5 6 7 8 10\r\nhch 2 2.5 3 3.5 4 5 6 7 8 10\r\n";
   out += "hcd 0 0 0 0 0 0 0 0 0 0\r\nhcc 1 2 3 4 5 6 7 8 9 1\r\nhn 0 0 84100 59400\r\n";
