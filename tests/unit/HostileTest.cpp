@@ -1,8 +1,9 @@
 // The built w326 and jgtool in hostile surroundings: files in the way of the two files the tool
 // reads and writes, files it may not read, a folder it may not write, absurd settings, huge and
-// malformed exchange files. Each run happens in a fresh folder, under a time limit; nothing may
-// crash or hang, every run ends with exit status 0 and shows nothing, and nothing beside the
-// tool's two files (JWC_TEMP.TXT and w326.dat) may change in the folder or in its parent.
+// malformed exchange files and console input. Each run happens in a fresh folder, under a time
+// limit; nothing may crash or hang, every run ends with exit status 0 and writes nothing on
+// stderr (but the console's notes on input lines it cannot take), and nothing beside the tool's
+// two files (JWC_TEMP.TXT and w326.dat) may change in the folder or in its parent.
 //
 // When the tests run as root, permission tests run the tool as the user nobody (root reads and
 // writes everything); when that cannot be arranged they are skipped with a message.
