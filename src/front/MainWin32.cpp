@@ -1,0 +1,842 @@
+// The Windows front end: realises TForm1's control models as one real window. All behaviour is
+// TForm1's; this file only maps models to controls and back, and keys and clicks to handlers.
+// <windows.h> comes first: the other system headers build on it.
+#include <windows.h>
+// clang-format off
+#include <commctrl.h>
+#include <imm.h>
+#include <shellapi.h>
+// clang-format on
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Unit1.h"
+#include "platform/Platform.h"
+
+namespace {
+
+// ---- the design, in pixels at 96 DPI ----
+constexpr COLORREF kBackColour = RGB(192, 220, 192);
+constexpr int kClientWidth = 271;
+constexpr int kClientHeight = 178;
+constexpr int kPanelHeight = 41;
+constexpr int kFontHeight = 13;
+constexpr int kLabelHeight = 16;
+constexpr int kLabelMinWidth = 45;
+constexpr int kComboListHeight = 240;  // the drop-down part included
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
+
+struct Rect96 {
+  int x, y, w, h;
+};
+
+constexpr Rect96 kButton1 = {4, 4, 85, 35};
+constexpr Rect96 kButton2 = {100, 4, 130, 35};
+constexpr int kRowY[4] = {8, 32, 56, 80};  // labels; edits and lists sit 4 higher
+constexpr int kFieldX = 112;
+constexpr int kEditWidth = 137;
+constexpr int kComboWidth = 145;
+constexpr int kFieldHeight = 24;
+constexpr int kLabelX = 8;
+
+enum ControlId : int {
+  kIdTab = 100,
+  kIdEditA1 = 110,
+  kIdLabelA1 = 120,
+  kIdLabel1 = 130,
+  kIdComboBox1 = 140,
+};
+
+const wchar_t kMainClass[] = L"w326MainWindow";
+const wchar_t kContainerClass[] = L"w326Container";
+
+// One process, one thread, one window: the window's state lives here.
+struct Window {
+  TForm1* form = nullptr;
+  HINSTANCE instance = nullptr;
+  HWND main = nullptr;
+  HWND tab = nullptr;
+  HWND page[2] = {};
+  HWND panel = nullptr;
+  HWND labelA[3] = {};
+  HWND editA[3] = {};
+  HWND label[4] = {};
+  HWND combo[4] = {};
+  HWND button[2] = {};
+  HFONT font = nullptr;
+  HBRUSH back = nullptr;
+  UINT dpi = 96;
+  bool shown = false;    // the window has been shown at its position
+  bool closing = false;  // FormClose has run or is running
+  HWND lastFocus = nullptr;
+  std::vector<std::u16string> realisedItems[4];
+};
+
+Window g;
+
+// ---- small helpers ----
+
+const wchar_t* W(const std::u16string& s) {
+  return reinterpret_cast<const wchar_t*>(s.c_str());
+}
+
+std::u16string WindowText(HWND h) {
+  const int n = GetWindowTextLengthW(h);
+  if (n <= 0) return {};
+  std::u16string s(static_cast<std::size_t>(n) + 1, u'\0');
+  const int got = GetWindowTextW(h, reinterpret_cast<wchar_t*>(s.data()), n + 1);
+  s.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return s;
+}
+
+void SetTextIfChanged(HWND h, const std::u16string& text) {
+  if (WindowText(h) != text) SetWindowTextW(h, W(text));
+}
+
+bool HasStyle(HWND h, DWORD bit) {
+  return (GetWindowLongW(h, GWL_STYLE) & bit) != 0;
+}
+
+void SetVisible(HWND h, bool visible) {
+  if (HasStyle(h, WS_VISIBLE) != visible) ShowWindow(h, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+int Scale(int v) {
+  return MulDiv(v, static_cast<int>(g.dpi), 96);
+}
+
+template <typename Fn>
+Fn SystemFunction(const wchar_t* dll, const char* name) {
+  HMODULE m = GetModuleHandleW(dll);
+  if (!m) m = LoadLibraryW(dll);
+  if (!m) return nullptr;
+  // Through a plain function pointer, which may be cast to any other function pointer type.
+  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(m, name)));
+}
+
+// The DPI calls exist from Windows 10 on; older systems get the system-wide DPI.
+UINT DpiOfWindow(HWND h) {
+  using Fn = UINT(WINAPI*)(HWND);
+  static const Fn fn = SystemFunction<Fn>(L"user32.dll", "GetDpiForWindow");
+  if (fn) {
+    const UINT dpi = fn(h);
+    if (dpi > 0) return dpi;
+  }
+  HDC dc = GetDC(nullptr);
+  const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSX) : 96;
+  if (dc) ReleaseDC(nullptr, dc);
+  return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+SIZE WindowSizeForClient(int width, int height) {
+  RECT r = {0, 0, width, height};
+  using Fn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+  static const Fn fn = SystemFunction<Fn>(L"user32.dll", "AdjustWindowRectExForDpi");
+  if (!fn || !fn(&r, kWindowStyle, FALSE, kWindowExStyle, g.dpi))
+    AdjustWindowRectEx(&r, kWindowStyle, FALSE, kWindowExStyle);
+  return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+// Runs a handler of the form; nothing thrown may cross the system's window procedures.
+template <typename Fn>
+void Guarded(Fn fn) {
+  try {
+    fn();
+  } catch (...) {
+  }
+}
+
+TEditModel& EditModel(int i) {
+  TForm1& f = *g.form;
+  return i == 0 ? f.EditA1 : i == 1 ? f.EditA2 : f.EditA3;
+}
+
+TLabelModel& LabelAModel(int i) {
+  TForm1& f = *g.form;
+  return i == 0 ? f.LabelA1 : i == 1 ? f.LabelA2 : f.LabelA3;
+}
+
+TLabelModel& LabelModel(int i) {
+  TForm1& f = *g.form;
+  return i == 0 ? f.Label1 : i == 1 ? f.Label2 : i == 2 ? f.Label3 : f.Label4;
+}
+
+TComboBoxModel& ComboModel(int i) {
+  TForm1& f = *g.form;
+  return i == 0 ? f.ComboBox1 : i == 1 ? f.ComboBox2 : i == 2 ? f.ComboBox3 : f.ComboBox4;
+}
+
+int ActivePageIndex() {
+  const int sel = static_cast<int>(SendMessageW(g.tab, TCM_GETCURSEL, 0, 0));
+  return sel == 1 ? 1 : 0;
+}
+
+// ---- layout ----
+
+int TextWidth(HWND h, const std::u16string& text) {
+  HDC dc = GetDC(h);
+  if (!dc) return 0;
+  HGDIOBJ old = SelectObject(dc, g.font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, W(text), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(h, dc);
+  return size.cx;
+}
+
+void PlaceLabel(HWND h, int x, int y) {
+  // Labels size themselves to their caption, never smaller than the design.
+  const int width = std::max(Scale(kLabelMinWidth), TextWidth(h, WindowText(h)) + Scale(2));
+  MoveWindow(h, Scale(x), Scale(y), width, Scale(kLabelHeight), TRUE);
+}
+
+void PlaceLabels() {
+  for (int i = 0; i < 3; ++i) PlaceLabel(g.labelA[i], kLabelX, kRowY[i]);
+  for (int i = 0; i < 4; ++i) PlaceLabel(g.label[i], kLabelX, kRowY[i]);
+}
+
+HFONT MakeFont(UINT dpi) {
+  LOGFONTW lf{};
+  lf.lfHeight = -MulDiv(kFontHeight, static_cast<int>(dpi), 96);
+  lf.lfWeight = FW_NORMAL;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfQuality = DEFAULT_QUALITY;
+  wcscpy(lf.lfFaceName, L"Tahoma");
+  return CreateFontIndirectW(&lf);
+}
+
+// The height of a one-line field for the font: its text and the borders around it.
+int FieldHeight() {
+  int text = Scale(kFontHeight) + Scale(3);
+  HDC dc = GetDC(g.main);
+  if (dc) {
+    HGDIOBJ old = SelectObject(dc, g.font);
+    TEXTMETRICW tm{};
+    if (GetTextMetricsW(dc, &tm)) text = tm.tmHeight;
+    SelectObject(dc, old);
+    ReleaseDC(g.main, dc);
+  }
+  return std::min(Scale(kFieldHeight), text + Scale(6));
+}
+
+BOOL CALLBACK SetFontOn(HWND h, LPARAM font) {
+  SendMessageW(h, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+  return TRUE;
+}
+
+// Sizes and places everything for the current DPI.
+void ApplyLayout() {
+  HFONT font = MakeFont(g.dpi);
+  if (font) {
+    EnumChildWindows(g.main, SetFontOn, reinterpret_cast<LPARAM>(font));
+    if (g.font) DeleteObject(g.font);
+    g.font = font;
+  }
+  const int width = Scale(kClientWidth);
+  const int height = Scale(kClientHeight);
+  const int panel = Scale(kPanelHeight);
+  MoveWindow(g.tab, 0, 0, width, height - panel, TRUE);
+  MoveWindow(g.panel, 0, height - panel, width, panel, TRUE);
+  const Rect96* buttons[2] = {&kButton1, &kButton2};
+  for (int i = 0; i < 2; ++i)
+    MoveWindow(g.button[i], Scale(buttons[i]->x), Scale(buttons[i]->y), Scale(buttons[i]->w),
+               Scale(buttons[i]->h), TRUE);
+  RECT body = {0, 0, width, height - panel};
+  SendMessageW(g.tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&body));
+  for (HWND page : g.page)
+    MoveWindow(page, body.left, body.top, body.right - body.left, body.bottom - body.top, TRUE);
+  // Fields are as high as their text needs, within the row of the design, so that the rows
+  // keep a gap between them.
+  const int field = FieldHeight();
+  for (int i = 0; i < 3; ++i)
+    MoveWindow(g.editA[i], Scale(kFieldX), Scale(kRowY[i] - 4), Scale(kEditWidth), field, TRUE);
+  for (int i = 0; i < 4; ++i) {
+    MoveWindow(g.combo[i], Scale(kFieldX), Scale(kRowY[i] - 4), Scale(kComboWidth),
+               Scale(kComboListHeight), TRUE);
+    SendMessageW(g.combo[i], CB_SETMINVISIBLE, 12, 0);
+    RECT r{};
+    GetWindowRect(g.combo[i], &r);
+    const int now = r.bottom - r.top;
+    const int item = static_cast<int>(SendMessageW(g.combo[i], CB_GETITEMHEIGHT, -1, 0));
+    if (item > 0 && now != field && item - (now - field) > 0)
+      SendMessageW(g.combo[i], CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item - (now - field));
+  }
+  PlaceLabels();
+  const SIZE outer = WindowSizeForClient(width, height);
+  SetWindowPos(g.main, nullptr, 0, 0, outer.cx, outer.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// ---- models to controls and back ----
+
+void SetTabCaption(int index, const std::u16string& caption) {
+  wchar_t buf[256] = {};
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = buf;
+  item.cchTextMax = 256;
+  SendMessageW(g.tab, TCM_GETITEMW, index, reinterpret_cast<LPARAM>(&item));
+  if (caption == reinterpret_cast<const char16_t*>(buf)) return;
+  std::u16string text = caption;
+  item.pszText = reinterpret_cast<wchar_t*>(text.data());
+  SendMessageW(g.tab, TCM_SETITEMW, index, reinterpret_cast<LPARAM>(&item));
+}
+
+bool FocusIsIn(HWND container) {
+  HWND f = GetFocus();
+  return f && (f == container || IsChild(container, f));
+}
+
+HWND ComboOf(HWND h) {
+  for (HWND c : g.combo)
+    if (h && (h == c || IsChild(c, h))) return c;
+  return nullptr;
+}
+
+// The controls that Tab visits, top to bottom: the tabs, the visible fields of the page shown,
+// the two buttons.
+std::vector<HWND> TabStops() {
+  std::vector<HWND> stops{g.tab};
+  if (ActivePageIndex() == 0) {
+    for (HWND e : g.editA)
+      if (HasStyle(e, WS_VISIBLE)) stops.push_back(e);
+  } else {
+    for (HWND c : g.combo)
+      if (HasStyle(c, WS_VISIBLE)) stops.push_back(c);
+  }
+  stops.push_back(g.button[0]);
+  stops.push_back(g.button[1]);
+  return stops;
+}
+
+void FocusControl(HWND h) {
+  SetFocus(h);
+  // Entering a field selects its text, so that typing replaces it.
+  if (h == g.combo[3])
+    SendMessageW(h, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+  else
+    for (HWND e : g.editA)
+      if (h == e) SendMessageW(h, EM_SETSEL, 0, -1);
+}
+
+// The first field of the page shown, else the tabs.
+HWND FirstFieldOfPage() {
+  const std::vector<HWND> stops = TabStops();
+  return stops.size() > 3 ? stops[1] : g.tab;
+}
+
+void ShowPage(int index) {
+  if (ActivePageIndex() != index) SendMessageW(g.tab, TCM_SETCURSEL, index, 0);
+  const bool focusWasOnHidden = FocusIsIn(g.page[1 - index]);
+  ShowWindow(g.page[index], SW_SHOWNA);
+  ShowWindow(g.page[1 - index], SW_HIDE);
+  if (focusWasOnHidden) FocusControl(FirstFieldOfPage());
+}
+
+void RealiseModels() {
+  TForm1& f = *g.form;
+  SetTextIfChanged(g.main, f.Caption.empty() ? std::u16string(kAppTitle) : f.Caption);
+  SetTabCaption(0, f.TabSheet1.Caption);
+  SetTabCaption(1, f.TabSheet2.Caption);
+  for (int i = 0; i < 3; ++i) {
+    SetTextIfChanged(g.labelA[i], LabelAModel(i).Caption);
+    SetVisible(g.labelA[i], LabelAModel(i).Visible);
+    SetTextIfChanged(g.editA[i], EditModel(i).Text);
+    SetVisible(g.editA[i], EditModel(i).Visible);
+  }
+  for (int i = 0; i < 4; ++i) {
+    SetTextIfChanged(g.label[i], LabelModel(i).Caption);
+    TComboBoxModel& m = ComboModel(i);
+    if (g.realisedItems[i] != m.Items) {
+      SendMessageW(g.combo[i], CB_RESETCONTENT, 0, 0);
+      for (const std::u16string& item : m.Items)
+        SendMessageW(g.combo[i], CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(item)));
+      g.realisedItems[i] = m.Items;
+    }
+    const int count = static_cast<int>(m.Items.size());
+    const int want = m.ItemIndex >= 0 && m.ItemIndex < count ? m.ItemIndex : -1;
+    if (static_cast<int>(SendMessageW(g.combo[i], CB_GETCURSEL, 0, 0)) != want)
+      SendMessageW(g.combo[i], CB_SETCURSEL, static_cast<WPARAM>(want), 0);
+    if (i == 3) SetTextIfChanged(g.combo[i], m.Text);
+    SetVisible(g.combo[i], m.Visible);
+  }
+  SetTextIfChanged(g.button[0], f.Button1.Caption);
+  SetTextIfChanged(g.button[1], f.Button2.Caption);
+  ShowPage(f.ActivePage == &f.TabSheet2 ? 1 : 0);
+  PlaceLabels();
+  // A field that has just been hidden must not keep the keyboard.
+  HWND focus = GetFocus();
+  if (focus && IsChild(g.main, focus) && !IsWindowVisible(focus)) FocusControl(FirstFieldOfPage());
+}
+
+void CopyInputToModels() {
+  TForm1& f = *g.form;
+  for (int i = 0; i < 3; ++i) EditModel(i).Text = WindowText(g.editA[i]);
+  for (int i = 0; i < 4; ++i) {
+    const LRESULT sel = SendMessageW(g.combo[i], CB_GETCURSEL, 0, 0);
+    ComboModel(i).ItemIndex = sel == CB_ERR ? -1 : static_cast<int>(sel);
+  }
+  f.ComboBox4.Text = WindowText(g.combo[3]);
+  f.ActivePage = ActivePageIndex() == 1 ? &f.TabSheet2 : &f.TabSheet1;
+}
+
+// The normal placement, in screen coordinates, also while the window is minimised.
+void CopyPositionToModel() {
+  if (!g.shown) return;  // never placed: the loaded position stands
+  TForm1& f = *g.form;
+  if (!IsIconic(g.main)) {
+    RECT r{};
+    if (!GetWindowRect(g.main, &r)) return;
+    f.Left = r.left;
+    f.Top = r.top;
+    return;
+  }
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof wp;
+  if (!GetWindowPlacement(g.main, &wp)) return;
+  // The placement counts from the work area of the window's monitor, not from the screen.
+  int dx = 0, dy = 0;
+  MONITORINFO mi{};
+  mi.cbSize = sizeof mi;
+  if (GetMonitorInfoW(MonitorFromWindow(g.main, MONITOR_DEFAULTTONEAREST), &mi)) {
+    dx = mi.rcWork.left - mi.rcMonitor.left;
+    dy = mi.rcWork.top - mi.rcMonitor.top;
+  }
+  f.Left = wp.rcNormalPosition.left + dx;
+  f.Top = wp.rcNormalPosition.top + dy;
+}
+
+// Every way of closing ends here, exactly once.
+void CloseNow() {
+  if (g.closing) return;
+  g.closing = true;
+  CopyPositionToModel();
+  Guarded([] { g.form->FormClose(); });
+  DestroyWindow(g.main);
+}
+
+void AfterHandler() {
+  if (g.form->CloseRequested) {
+    CloseNow();
+    return;
+  }
+  RealiseModels();
+}
+
+void OnOk() {
+  if (g.closing) return;
+  CopyInputToModels();
+  Guarded([] { g.form->Button1Click(); });
+  AfterHandler();
+}
+
+void OnCancel() {
+  if (g.closing) return;
+  CopyInputToModels();
+  Guarded([] { g.form->Button2Click(); });
+  AfterHandler();
+}
+
+// The default button follows the focus among the buttons, as in a dialog.
+void MarkDefaultButton(HWND focused) {
+  const HWND def = focused == g.button[1] ? g.button[1] : g.button[0];
+  for (HWND b : g.button)
+    SendMessageW(b, BM_SETSTYLE,
+                 b == def ? BS_DEFPUSHBUTTON | BS_NOTIFY : BS_PUSHBUTTON | BS_NOTIFY, TRUE);
+}
+
+// ---- placing and showing ----
+
+void PlaceAtModelPosition() {
+  TForm1& f = *g.form;
+  SetWindowPos(g.main, nullptr, f.Left, f.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The monitor there may have another DPI than the one the window was made for.
+  const UINT dpi = DpiOfWindow(g.main);
+  if (dpi != g.dpi) {
+    g.dpi = dpi;
+    ApplyLayout();
+  }
+  // A position on no screen at all (a monitor since removed) would leave a window nobody can
+  // reach: such a window is brought into the nearest work area.
+  RECT r{};
+  GetWindowRect(g.main, &r);
+  if (MonitorFromRect(&r, MONITOR_DEFAULTTONULL) == nullptr) {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    if (GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &mi)) {
+      const int x =
+          std::max(mi.rcWork.left, std::min(r.left, mi.rcWork.right - (r.right - r.left)));
+      const int y = std::max(mi.rcWork.top, std::min(r.top, mi.rcWork.bottom - (r.bottom - r.top)));
+      SetWindowPos(g.main, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+}
+
+void ShowAtPosition() {
+  PlaceAtModelPosition();
+  RealiseModels();
+  ShowWindow(g.main, SW_SHOWNORMAL);
+  // The starter may have asked for a minimised window; a page waits for the user, so it shows.
+  if (IsIconic(g.main)) ShowWindow(g.main, SW_RESTORE);
+  UpdateWindow(g.main);
+  SetForegroundWindow(g.main);
+  g.shown = true;
+  FocusControl(FirstFieldOfPage());
+}
+
+// ---- keyboard ----
+
+bool ComboDropped() {
+  HWND c = ComboOf(GetFocus());
+  return c && SendMessageW(c, CB_GETDROPPEDSTATE, 0, 0);
+}
+
+void MoveFocus(bool back) {
+  const std::vector<HWND> stops = TabStops();
+  HWND focus = GetFocus();
+  HWND current = ComboOf(focus) ? ComboOf(focus) : focus;
+  std::size_t at = stops.size();
+  for (std::size_t i = 0; i < stops.size(); ++i)
+    if (stops[i] == current) at = i;
+  const std::size_t n = stops.size();
+  std::size_t next;
+  if (at == n)
+    next = back ? n - 1 : 0;
+  else
+    next = back ? (at + n - 1) % n : (at + 1) % n;
+  FocusControl(stops[next]);
+}
+
+// The letter after a single '&' in a caption, upper-cased; 0 when there is none.
+wchar_t Mnemonic(const std::u16string& caption) {
+  for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != u'&') continue;
+    const char16_t c = caption[i + 1];
+    if (c == u'&') {
+      ++i;
+      continue;
+    }
+    return static_cast<wchar_t>(c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c);
+  }
+  return 0;
+}
+
+void PressButton(int index) {
+  if (index == 0)
+    OnOk();
+  else
+    OnCancel();
+}
+
+// The button that answers Enter (a focused button answers for itself) or Escape; -1: none.
+int DefaultButton() {
+  if (GetFocus() == g.button[0]) return 0;
+  if (GetFocus() == g.button[1]) return 1;
+  return g.form->Button1.Default ? 0 : g.form->Button2.Default ? 1 : -1;
+}
+
+int CancelButton() {
+  return g.form->Button2.Cancel ? 1 : g.form->Button1.Cancel ? 0 : -1;
+}
+
+// Keys that act on the window as a whole; true when the key was used up here.
+bool HandleWindowKey(const MSG& m) {
+  if (g.closing || !g.main || (m.hwnd != g.main && !IsChild(g.main, m.hwnd))) return false;
+  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  if (m.message == WM_KEYDOWN) {
+    int button = -1;
+    switch (m.wParam) {
+      case VK_TAB:
+        if (GetKeyState(VK_MENU) < 0) return false;
+        if (ctrl)
+          ShowPage(1 - ActivePageIndex());
+        else
+          MoveFocus(shift);
+        return true;
+      case VK_RETURN:
+        if (ComboDropped()) return false;  // Enter closes the open list first
+        button = DefaultButton();
+        break;
+      case VK_ESCAPE:
+        if (ComboDropped()) return false;
+        button = CancelButton();
+        break;
+      default:
+        return false;
+    }
+    if (button >= 0) PressButton(button);
+    return true;
+  }
+  // Alt+F4 closes whatever has the focus: a list box would keep the key to itself.
+  if (m.message == WM_SYSKEYDOWN && m.wParam == VK_F4 && (HIWORD(m.lParam) & KF_ALTDOWN) && !ctrl) {
+    SendMessageW(g.main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return true;
+  }
+  // Accelerators act on the character that Alt+key gives. The key itself goes on to the
+  // system, which would otherwise take the Alt as pressed alone and open the system menu.
+  if (m.message == WM_SYSCHAR && !ctrl) {
+    wchar_t key = static_cast<wchar_t>(m.wParam);
+    if (key >= L'a' && key <= L'z') key = static_cast<wchar_t>(key - L'a' + L'A');
+    if (key == 0) return false;
+    TForm1& f = *g.form;
+    if (key == Mnemonic(f.Button1.Caption)) {
+      PressButton(0);
+      return true;
+    }
+    if (key == Mnemonic(f.Button2.Caption)) {
+      PressButton(1);
+      return true;
+    }
+    const std::u16string* tabs[2] = {&f.TabSheet1.Caption, &f.TabSheet2.Caption};
+    for (int i = 0; i < 2; ++i) {
+      if (key == Mnemonic(*tabs[i])) {
+        ShowPage(i);
+        FocusControl(FirstFieldOfPage());
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// ---- window procedures ----
+
+bool IsLabel(HWND h) {
+  for (HWND l : g.labelA)
+    if (h == l) return true;
+  for (HWND l : g.label)
+    if (h == l) return true;
+  return false;
+}
+
+LRESULT PaintBack(HWND h, HDC dc) {
+  RECT r{};
+  GetClientRect(h, &r);
+  FillRect(dc, &r, g.back);
+  return 1;
+}
+
+// Pages and the button panel: they paint the form's colour and pass their controls' messages
+// on to the main window.
+LRESULT CALLBACK ContainerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+      return SendMessageW(g.main, msg, wp, lp);
+    case WM_ERASEBKGND:
+      return PaintBack(h, reinterpret_cast<HDC>(wp));
+    case WM_PRINTCLIENT:
+      PaintBack(h, reinterpret_cast<HDC>(wp));
+      return 0;
+    default:
+      return DefWindowProcW(h, msg, wp, lp);
+  }
+}
+
+LRESULT CALLBACK MainProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_COMMAND: {
+      const int id = LOWORD(wp);
+      const int code = HIWORD(wp);
+      if (id == IDOK && code == BN_CLICKED) OnOk();
+      if (id == IDCANCEL && code == BN_CLICKED) OnCancel();
+      if ((id == IDOK || id == IDCANCEL) && code == BN_SETFOCUS)
+        MarkDefaultButton(reinterpret_cast<HWND>(lp));
+      if ((id == IDOK || id == IDCANCEL) && code == BN_KILLFOCUS) MarkDefaultButton(nullptr);
+      return 0;
+    }
+    case WM_NOTIFY: {
+      const NMHDR* n = reinterpret_cast<const NMHDR*>(lp);
+      if (n && n->hwndFrom == g.tab && n->code == TCN_SELCHANGE) ShowPage(ActivePageIndex());
+      return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+      if (IsLabel(reinterpret_cast<HWND>(lp))) {
+        HDC dc = reinterpret_cast<HDC>(wp);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        return reinterpret_cast<LRESULT>(g.back);
+      }
+      break;
+    case WM_CTLCOLORBTN:
+      return reinterpret_cast<LRESULT>(g.back);
+    case WM_ERASEBKGND:
+      return PaintBack(h, reinterpret_cast<HDC>(wp));
+    case WM_PRINTCLIENT:
+      PaintBack(h, reinterpret_cast<HDC>(wp));
+      return 0;
+    case WM_ACTIVATE:
+      // Give the keyboard back to the control that had it, as a dialog does.
+      if (LOWORD(wp) == WA_INACTIVE) {
+        HWND f = GetFocus();
+        if (f && IsChild(h, f)) g.lastFocus = f;
+      } else if (!HIWORD(wp) && g.lastFocus && IsWindow(g.lastFocus) &&
+                 IsWindowVisible(g.lastFocus)) {  // a minimised window keeps no focus
+        SetFocus(g.lastFocus);
+        return 0;
+      }
+      break;
+    case WM_DPICHANGED: {
+      g.dpi = HIWORD(wp) ? HIWORD(wp) : 96;
+      const RECT* suggested = reinterpret_cast<const RECT*>(lp);
+      ApplyLayout();
+      if (suggested)
+        SetWindowPos(h, nullptr, suggested->left, suggested->top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_CLOSE:  // the close box, Alt+F4, the system menu
+      CloseNow();
+      return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      // The session ends with the window open: it closes as with the close box, so that the
+      // settings and the host's file are written before the process is ended.
+      if (wp) CloseNow();
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+// ---- building the window ----
+
+HWND Child(HWND parent, const wchar_t* cls, DWORD style, DWORD exStyle, int id) {
+  return CreateWindowExW(exStyle, cls, L"", WS_CHILD | style, 0, 0, 10, 10, parent,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), g.instance, nullptr);
+}
+
+void SwitchImeOff(HWND h) {
+  ImmAssociateContext(h, nullptr);
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  if (GetComboBoxInfo(h, &info) && info.hwndItem && info.hwndItem != h)
+    ImmAssociateContext(info.hwndItem, nullptr);
+}
+
+bool BuildWindow() {
+  INITCOMMONCONTROLSEX icc{};
+  icc.dwSize = sizeof icc;
+  icc.dwICC = ICC_TAB_CLASSES | ICC_STANDARD_CLASSES;
+  InitCommonControlsEx(&icc);
+
+  g.back = CreateSolidBrush(kBackColour);
+  HICON icon = static_cast<HICON>(LoadImageW(g.instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXICON),
+                                             GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+  HICON small = static_cast<HICON>(LoadImageW(g.instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                              GetSystemMetrics(SM_CXSMICON),
+                                              GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = MainProc;
+  wc.hInstance = g.instance;
+  wc.hIcon = icon;
+  wc.hIconSm = small;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = g.back;
+  wc.lpszClassName = kMainClass;
+  if (!RegisterClassExW(&wc)) return false;
+  WNDCLASSEXW cc{};
+  cc.cbSize = sizeof cc;
+  cc.lpfnWndProc = ContainerProc;
+  cc.hInstance = g.instance;
+  cc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  cc.hbrBackground = g.back;
+  cc.lpszClassName = kContainerClass;
+  if (!RegisterClassExW(&cc)) return false;
+
+  // Made hidden: the window shows only once start-up has decided that a page waits.
+  g.main = CreateWindowExW(kWindowExStyle, kMainClass, W(std::u16string(kAppTitle)), kWindowStyle,
+                           CW_USEDEFAULT, CW_USEDEFAULT, 300, 220, nullptr, nullptr, g.instance,
+                           nullptr);
+  if (!g.main) return false;
+  g.dpi = DpiOfWindow(g.main);
+
+  g.tab =
+      Child(g.main, WC_TABCONTROLW,
+            WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | TCS_MULTILINE | TCS_HOTTRACK, 0, kIdTab);
+  for (int i = 0; i < 2; ++i) {
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<wchar_t*>(L"");
+    SendMessageW(g.tab, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+    g.page[i] = Child(g.tab, kContainerClass, WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, 0);
+  }
+  g.panel = Child(g.main, kContainerClass, WS_VISIBLE, WS_EX_CONTROLPARENT, 0);
+
+  for (int i = 0; i < 3; ++i) {
+    g.labelA[i] = Child(g.page[0], WC_STATICW, WS_VISIBLE | SS_LEFT, 0, kIdLabelA1 + i);
+    g.editA[i] = Child(g.page[0], WC_EDITW, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
+                       WS_EX_CLIENTEDGE, kIdEditA1 + i);
+    SwitchImeOff(g.editA[i]);
+  }
+  for (int i = 0; i < 4; ++i) {
+    g.label[i] = Child(g.page[1], WC_STATICW, WS_VISIBLE | SS_LEFT, 0, kIdLabel1 + i);
+    const DWORD kind = i == 3 ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST;
+    g.combo[i] = Child(g.page[1], WC_COMBOBOXW, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | kind, 0,
+                       kIdComboBox1 + i);
+    SwitchImeOff(g.combo[i]);
+  }
+  g.button[0] =
+      Child(g.panel, WC_BUTTONW, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON | BS_NOTIFY, 0, IDOK);
+  g.button[1] =
+      Child(g.panel, WC_BUTTONW, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0, IDCANCEL);
+  ApplyLayout();
+  return true;
+}
+
+std::vector<std::u16string> CommandLineArguments() {
+  std::vector<std::u16string> args;
+  int argc = 0;
+  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (!argv) return args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(reinterpret_cast<const char16_t*>(argv[i]));
+  LocalFree(argv);
+  return args;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  try {
+    g.instance = instance;
+    TForm1 form(CommandLineArguments(), platform::ExecutableFileName());
+    g.form = &form;
+    if (!BuildWindow()) return 1;
+    RealiseModels();
+    // Start-up runs before the window is ever shown; an immediate command closes it unseen.
+    Guarded([] { g.form->FormShow(); });
+    if (form.CloseRequested)
+      CloseNow();
+    else
+      ShowAtPosition();
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+      if (HandleWindowKey(msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    // The loop can only end through a close; should the system end it otherwise, the form
+    // still closes properly.
+    if (!g.closing) CloseNow();
+    g.form = nullptr;
+    if (g.font) DeleteObject(g.font);
+    return 0;
+  } catch (...) {
+    return 1;
+  }
+}
