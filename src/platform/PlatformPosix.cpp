@@ -227,48 +227,64 @@ std::uint64_t Load8(const unsigned char* p) {
   return v;
 }
 
-bool HasZeroByte(std::uint64_t v) {
-  return ((v - kOnes) & ~v & kHighs) != 0;
+// The top bit of every byte of v that is zero, and of no other.
+std::uint64_t ZeroBytes(std::uint64_t v) {
+  return ~(((v & ~kHighs) + ~kHighs) | v) & kHighs;
 }
 
-bool HasLineEnd(std::uint64_t v) {
-  return HasZeroByte(v ^ (kOnes * '\r')) || HasZeroByte(v ^ (kOnes * '\n'));
+// The top bit of every byte of v that is a CR or an LF.
+std::uint64_t LineEndBytes(std::uint64_t v) {
+  return ZeroBytes(v ^ (kOnes * '\r')) | ZeroBytes(v ^ (kOnes * '\n'));
 }
 
-// Widens ASCII bytes to code units.
-void WidenAscii(const unsigned char* p, std::size_t n, char16_t* out) {
-  std::size_t k = 0;
+// Writes the eight bytes of v, first byte first, as eight code units, as if they were ASCII.
+void Widen8(std::uint64_t v, char16_t* out) {
   if constexpr (std::endian::native == std::endian::little) {
-    for (; k + 4 <= n; k += 4) {
-      std::uint32_t four;
-      std::memcpy(&four, p + k, sizeof four);
-      std::uint64_t v = four;
-      v = (v | (v << 16)) & 0x0000FFFF0000FFFFull;
-      v = (v | (v << 8)) & 0x00FF00FF00FF00FFull;
-      std::memcpy(out + k, &v, sizeof v);
-    }
+    auto spread = [](std::uint64_t four) {
+      four = (four | (four << 16)) & 0x0000FFFF0000FFFFull;
+      return (four | (four << 8)) & 0x00FF00FF00FF00FFull;
+    };
+    const std::uint64_t low = spread(v & 0xFFFFFFFFull), high = spread(v >> 32);
+    std::memcpy(out, &low, sizeof low);
+    std::memcpy(out + 4, &high, sizeof high);
+  } else {
+    unsigned char b[8];
+    std::memcpy(b, &v, sizeof b);
+    for (int k = 0; k < 8; ++k) out[k] = b[k];
   }
-  for (; k < n; ++k) out[k] = p[k];
 }
 
 // Lines of a byte encoding (code page 932 or UTF-8). Neither has CR or LF inside a multi-byte
-// character, so lines are cut on the bytes first and decoded one by one; a line of pure ASCII is
-// widened directly, without the converter.
+// character, so lines are cut on the bytes first and decoded one by one. The bytes are widened
+// to code units while the line end is looked for, which is all a line of pure ASCII needs; any
+// other line is decoded over them.
 bool SplitByteLines(FileStream& in, bool utf8, const LineSink& onLine) {
   std::unique_ptr<char16_t[]> buf;
   std::size_t capacity = 0;
   for (;;) {
     const unsigned char* const p = in.begin();
     const unsigned char* const end = in.end();
+    // Room for every pending byte and the eight a last step may write behind them.
+    char16_t* const out = LineRoom(buf, capacity, in.size() + 8);
     const unsigned char* q = p;
     std::uint64_t high = 0;
     while (end - q >= 8) {
       const std::uint64_t v = Load8(q);
-      if (HasLineEnd(v)) break;
+      Widen8(v, out + (q - p));
+      const std::uint64_t ends = LineEndBytes(v);
+      if (ends != 0) {
+        const int before = std::countr_zero(ends) / 8;  // bytes in front of the line end
+        high |= v & ((std::uint64_t{1} << (8 * before)) - 1);
+        q += before;
+        break;
+      }
       high |= v;
       q += 8;
     }
-    while (q != end && *q != '\r' && *q != '\n') high |= *q++;
+    for (; q != end && *q != '\r' && *q != '\n'; ++q) {
+      high |= *q;
+      out[q - p] = *q;
+    }
     // A line is complete at its line end, or at the end of the file; a CR as the last byte read
     // may still have its LF coming.
     const bool complete = q != end ? (*q == '\n' || q + 1 != end || in.eof()) : in.eof();
@@ -278,15 +294,10 @@ bool SplitByteLines(FileStream& in, bool utf8, const LineSink& onLine) {
     }
     if (q == end && p == end) return true;  // a final line end makes no further line
     const std::size_t len = static_cast<std::size_t>(q - p);
-    char16_t* out = LineRoom(buf, capacity, len > 0 ? len : 1);
-    std::size_t units;
-    if ((high & kHighs) == 0) {
-      WidenAscii(p, len, out);
-      units = len;
-    } else if (utf8) {
-      units = Utf8ToUtf16Into(std::string_view(reinterpret_cast<const char*>(p), len), out);
-    } else {
-      units = DecodeAnsiInto(p, len, out);
+    std::size_t units = len;
+    if ((high & kHighs) != 0) {
+      units = utf8 ? Utf8ToUtf16Into(std::string_view(reinterpret_cast<const char*>(p), len), out)
+                   : DecodeAnsiInto(p, len, out);
     }
     onLine(std::u16string_view(out, units));
     if (q == end) return true;
