@@ -157,6 +157,7 @@ class FileStream {
     struct stat st {};
     // A folder opens but cannot be read as a file.
     if (fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    if (S_ISREG(st.st_mode) && st.st_size > 0) fileSize_ = static_cast<std::uint64_t>(st.st_size);
     capacity_ = kInitial;
     data_.reset(new unsigned char[capacity_]);
     return true;
@@ -194,6 +195,8 @@ class FileStream {
   std::size_t size() const { return end_ - begin_; }
   void Consume(std::size_t n) { begin_ += n; }
   bool eof() const { return eof_; }
+  // The size of a regular file when it was opened; 0 when unknown (a pipe, a device).
+  std::uint64_t fileSize() const { return fileSize_; }
   // Replaces the last byte by two; More always leaves room for them.
   void ReplaceLastByte(unsigned char a, unsigned char b) {
     data_[end_ - 1] = a;
@@ -205,6 +208,7 @@ class FileStream {
   int fd_ = -1;
   std::unique_ptr<unsigned char[]> data_;
   std::size_t capacity_ = 0, begin_ = 0, end_ = 0;
+  std::uint64_t fileSize_ = 0;
   bool eof_ = false;
 };
 
@@ -373,23 +377,29 @@ bool LoadTextFile(const std::u16string& path, Encoding& encoding, const LineSink
       if (!in.More()) return false;
     const unsigned char* p = in.begin();
     const std::size_t size = in.size();
+    std::size_t mark = 0;  // bytes of the byte-order mark
     if (size >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
       encoding = Encoding::Utf8;
-      in.Consume(3);
-      return SplitByteLines(in, true, onLine);
-    }
-    if (size >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
+      mark = 3;
+    } else if (size >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
       encoding = Encoding::Utf16LE;
-      in.Consume(2);
-      return SplitUtf16Lines(in, false, onLine);
-    }
-    if (size >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
+      mark = 2;
+    } else if (size >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
       encoding = Encoding::Utf16BE;
-      in.Consume(2);
-      return SplitUtf16Lines(in, true, onLine);
+      mark = 2;
+    } else {
+      encoding = Encoding::Ansi;
     }
-    encoding = Encoding::Ansi;
-    return SplitByteLines(in, false, onLine);
+    onLine.FileSize(in.fileSize());
+    in.Consume(mark);
+    switch (encoding) {
+      case Encoding::Utf16LE:
+        return SplitUtf16Lines(in, false, onLine);
+      case Encoding::Utf16BE:
+        return SplitUtf16Lines(in, true, onLine);
+      default:
+        return SplitByteLines(in, encoding == Encoding::Utf8, onLine);
+    }
   } catch (...) {
     // Out of memory for an absurdly long line: as unreadable.
     return false;
