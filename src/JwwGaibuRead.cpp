@@ -113,7 +113,8 @@ class TRecordReader {
 void TRecordReader::Apply() {
   if (n_ == 0 || t0_.empty()) return;  // an empty line, or blanks only
 
-  if (t0_.find(u"file="sv) != u16string_view::npos) {
+  // The "=" of "file=" ends the splitting of a line, so such a token 0 is the line's only token.
+  if (n_ == 1 && t0_.find(u"file="sv) != u16string_view::npos) {
     jg_.ZumenFile = std::u16string(Mid(t0_, 5, INT_MAX));
     return;
   }
