@@ -23,6 +23,10 @@ namespace {
 constexpr char16_t kReplacement = 0xFFFD;
 constexpr const char* kNativeUtf16 =
     std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+// The code page decodes to characters of the basic plane only, which UCS-2 holds as UTF-16 does;
+// the C library converts to UCS-2 itself, without loading one more module for every run.
+constexpr const char* kNativeUcs2 =
+    std::endian::native == std::endian::little ? "UCS-2LE" : "UCS-2BE";
 constexpr const char* kAnsiCodePage = "CP932";
 
 // A name the system can take: UTF-8, with no NUL inside (which would silently name another file)
@@ -46,6 +50,10 @@ bool ToSystemPath(const std::u16string& path, std::string& out) {
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  // The first of two targets the C library knows.
+  Converter(const char* to, const char* otherwise, const char* from) : cd_(iconv_open(to, from)) {
+    if (!valid()) cd_ = iconv_open(otherwise, from);
+  }
   ~Converter() {
     if (valid()) iconv_close(cd_);
   }
@@ -61,7 +69,7 @@ class Converter {
 // One converter per direction and thread, opened on first use and kept: opening iconv per line
 // would cost more than the decoding.
 Converter& AnsiDecoder() {
-  thread_local Converter c(kNativeUtf16, kAnsiCodePage);
+  thread_local Converter c(kNativeUcs2, kNativeUtf16, kAnsiCodePage);
   return c;
 }
 
@@ -158,7 +166,10 @@ class FileStream {
     // A folder opens but cannot be read as a file.
     if (fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) return false;
     if (S_ISREG(st.st_mode) && st.st_size > 0) fileSize_ = static_cast<std::uint64_t>(st.st_size);
+    // A small file needs no more than its size (and grows the buffer should it grow meanwhile).
     capacity_ = kInitial;
+    if (fileSize_ != 0 && fileSize_ < kInitial - 64)
+      capacity_ = static_cast<std::size_t>(fileSize_) + 64;
     data_.reset(new unsigned char[capacity_]);
     return true;
   }
