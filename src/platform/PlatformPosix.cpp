@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cstdint>
@@ -78,36 +79,69 @@ Converter& AnsiEncoder() {
   return c;
 }
 
+// The code page decodes every character by itself, from its one or two bytes. So the decoding
+// of each pair of bytes met (a byte of 0x80 and up and the one behind it, or the end) is asked
+// from the converter once and kept: a file of many Japanese texts then costs one conversion per
+// distinct character, instead of one per line, which took more than the whole rest of a line.
+class AnsiPairs {
+ public:
+  // The code unit the bytes at p (p[0] >= 0x80) start, and how many bytes it takes. A byte that
+  // starts no character here, or a lead byte without its trail, is one U+FFFD of one byte.
+  std::uint32_t At(const unsigned char* p, const unsigned char* end) {
+    std::unique_ptr<std::uint32_t[]>& row = rows_[p[0] - 0x80u];
+    if (!row) row.reset(new std::uint32_t[257]());
+    const unsigned next = p + 1 != end ? p[1] : 256;
+    std::uint32_t& e = row[next];
+    if (e == 0) e = Ask(p[0], next);
+    return e;
+  }
+  static char16_t Unit(std::uint32_t e) { return static_cast<char16_t>(e & 0xFFFF); }
+  static std::size_t Bytes(std::uint32_t e) { return e >> 16; }
+
+ private:
+  static std::uint32_t Ask(unsigned char lead, unsigned next) {
+    const std::uint32_t replacement = (1u << 16) | kReplacement;
+    Converter& cd = AnsiDecoder();
+    if (!cd.valid()) return replacement;
+    char bytes[2] = {static_cast<char>(lead), static_cast<char>(next & 0xFF)};
+    char16_t unit = 0;
+    iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+    char* in = bytes;
+    std::size_t inLeft = next < 256 ? 2 : 1;
+    char* op = reinterpret_cast<char*>(&unit);
+    std::size_t outLeft = sizeof unit;  // room for the first character only
+    iconv(cd.get(), &in, &inLeft, &op, &outLeft);
+    const std::size_t took = static_cast<std::size_t>(in - bytes);
+    if (outLeft != 0 || took == 0) return replacement;
+    return static_cast<std::uint32_t>(took << 16) | unit;
+  }
+
+  // For each byte from 0x80 up, once met: the decoding for each next byte (0 not asked yet), and
+  // for the end of the text (entry 256).
+  std::array<std::unique_ptr<std::uint32_t[]>, 128> rows_;
+};
+
+AnsiPairs& KnownAnsiPairs() {
+  thread_local AnsiPairs pairs;
+  return pairs;
+}
+
 // Decodes code page 932 bytes into `out`, which has room for `n` code units: every character of
 // the code page, and every replacement, takes at least one byte for its one code unit.
 std::size_t DecodeAnsiInto(const unsigned char* p, std::size_t n, char16_t* out) {
   const unsigned char* const end = p + n;
   char16_t* o = out;
-  char16_t* const outEnd = out + n;
+  while (p != end && *p < 0x80) *o++ = *p++;
+  if (p == end) return n;
+  AnsiPairs& pairs = KnownAnsiPairs();
   while (p != end) {
-    while (p != end && *p < 0x80) *o++ = *p++;
-    if (p == end) break;
-    Converter& cd = AnsiDecoder();
-    if (!cd.valid()) {
-      *o++ = kReplacement;
-      ++p;
+    if (*p < 0x80) {
+      *o++ = *p++;
       continue;
     }
-    iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
-    char* in = reinterpret_cast<char*>(const_cast<unsigned char*>(p));
-    std::size_t inLeft = static_cast<std::size_t>(end - p);
-    char* op = reinterpret_cast<char*>(o);
-    std::size_t outLeft = static_cast<std::size_t>(outEnd - o) * sizeof(char16_t);
-    const std::size_t rc = iconv(cd.get(), &in, &inLeft, &op, &outLeft);
-    const int err = errno;
-    p = reinterpret_cast<const unsigned char*>(in);
-    o = reinterpret_cast<char16_t*>(op);
-    if (rc != static_cast<std::size_t>(-1)) break;
-    if (o == outEnd || err == E2BIG) break;  // cannot happen with room for one unit per byte
-    // A byte that starts no character here (or a lead byte without its trail): one
-    // replacement, and decoding goes on with the next byte.
-    *o++ = kReplacement;
-    ++p;
+    const std::uint32_t e = pairs.At(p, end);
+    *o++ = AnsiPairs::Unit(e);
+    p += AnsiPairs::Bytes(e);
   }
   return static_cast<std::size_t>(o - out);
 }
