@@ -28,8 +28,13 @@ using std::u16string_view;
 // Keyword literals as views: their lengths are known when compiling.
 using namespace std::string_view_literals;
 
-bool BeginsWith(u16string_view s, u16string_view kw) {
-  return s.substr(0, kw.size()) == kw;
+// Written out, so that the compiler turns a test against a keyword literal into two or three
+// comparisons: it runs for most keyword lines several times.
+[[gnu::always_inline]] inline bool BeginsWith(u16string_view s, u16string_view kw) {
+  if (s.size() < kw.size()) return false;
+  for (std::size_t i = 0; i < kw.size(); ++i)
+    if (s[i] != kw[i]) return false;
+  return true;
 }
 
 // The at most n code units of s from index i, as the text helpers count them.
