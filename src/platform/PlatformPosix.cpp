@@ -286,21 +286,10 @@ std::uint64_t LineEndBytes(std::uint64_t v) {
   return ZeroBytes(v ^ (kOnes * '\r')) | ZeroBytes(v ^ (kOnes * '\n'));
 }
 
-// Writes the eight bytes of v, first byte first, as eight code units, as if they were ASCII.
-void Widen8(std::uint64_t v, char16_t* out) {
-  if constexpr (std::endian::native == std::endian::little) {
-    auto spread = [](std::uint64_t four) {
-      four = (four | (four << 16)) & 0x0000FFFF0000FFFFull;
-      return (four | (four << 8)) & 0x00FF00FF00FF00FFull;
-    };
-    const std::uint64_t low = spread(v & 0xFFFFFFFFull), high = spread(v >> 32);
-    std::memcpy(out, &low, sizeof low);
-    std::memcpy(out + 4, &high, sizeof high);
-  } else {
-    unsigned char b[8];
-    std::memcpy(b, &v, sizeof b);
-    for (int k = 0; k < 8; ++k) out[k] = b[k];
-  }
+// Writes the eight bytes at p as eight code units, as if they were ASCII. (A loop the compiler
+// turns into a few vector instructions, faster than shifting the bytes apart by hand.)
+void Widen8(const unsigned char* p, char16_t* out) {
+  for (int k = 0; k < 8; ++k) out[k] = p[k];
 }
 
 // Lines of a byte encoding (code page 932 or UTF-8). Neither has CR or LF inside a multi-byte
@@ -319,7 +308,7 @@ bool SplitByteLines(FileStream& in, bool utf8, const LineSink& onLine) {
     std::uint64_t high = 0;
     while (end - q >= 8) {
       const std::uint64_t v = Load8(q);
-      Widen8(v, out + (q - p));
+      Widen8(q, out + (q - p));
       const std::uint64_t ends = LineEndBytes(v);
       if (ends != 0) {
         const int before = std::countr_zero(ends) / 8;  // bytes in front of the line end
