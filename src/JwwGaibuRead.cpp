@@ -626,7 +626,7 @@ void TRecordReader::EntityStored() {
 
 // Reading a big file, the entity arrays get room for the whole file once a part of it is read,
 // by what that part held. Grown by doubling, each array would be copied over and over, and
-// every copy leaves memory behind that was touched once and freed: on a 50 MB file a third of
+// every copy leaves memory behind that was touched once and freed: on a 50 MB file a quarter of
 // the peak memory and a tenth of the reading time. The room is only reserved, never cleared,
 // so an estimate that is too high costs no memory that is used.
 class TArrayPlan {

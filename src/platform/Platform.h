@@ -8,7 +8,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -24,11 +23,9 @@ enum class Encoding { Ansi, Utf8, Utf16LE, Utf16BE };
 // file can plan its memory.
 class LineSink {
  public:
-  template <class OnLine>
-  requires(!std::same_as<std::remove_cvref_t<OnLine>, LineSink> &&
-           std::invocable<OnLine&, std::u16string_view>) LineSink(OnLine onLine)
-      : onLine_(std::move(onLine)) {}
-  template <class OnLine, class OnSize>
+  template <std::invocable<std::u16string_view> OnLine>
+  LineSink(OnLine onLine) : onLine_(std::move(onLine)) {}
+  template <std::invocable<std::u16string_view> OnLine, std::invocable<std::uint64_t> OnSize>
   LineSink(OnLine onLine, OnSize onSize) : onLine_(std::move(onLine)), onSize_(std::move(onSize)) {}
 
   void operator()(std::u16string_view line) const { onLine_(line); }
