@@ -96,11 +96,6 @@ std::u16string IntToHex(int n) {
 
 namespace {
 
-std::size_t SkipDigits(std::u16string_view s, std::size_t i) {
-  while (i < s.size() && IsDigit(s[i])) ++i;
-  return i;
-}
-
 // For a valid number text beyond the Double range either way: whether it is tiny (below 1), so
 // that it reads as the nearest Double, zero, rather than as a number too large.
 bool IsTinyNumberText(std::u16string_view s) {
@@ -130,89 +125,11 @@ bool IsTinyNumberText(std::u16string_view s) {
   return magnitude + (negative ? -exponent : exponent) < 0;
 }
 
-}  // namespace
-
-double StrToFloatZero(std::u16string_view s) {
-  const std::size_t n = s.size();
-  std::size_t i = 0;
-  while (i < n && s[i] == u' ') ++i;
-  bool negative = false;
-  if (i < n && (s[i] == u'-' || s[i] == u'+')) {
-    negative = s[i] == u'-';
-    ++i;
-  }
-  const std::size_t start = i;
-
-  // Check the whole grammar here, so that from_chars only ever sees a complete number. On the
-  // way, gather the digits: most numbers of the files have few digits and a small exponent,
-  // and those are read exactly without from_chars (see below).
-  std::uint64_t digits = 0;
-  int significant = 0;  // digits gathered into `digits`, leading zeros not counted
-  int scale = 0;        // power of ten of the last gathered digit
-  bool exact = true;    // every digit went into `digits`
-  auto gather = [&](std::size_t from, std::size_t to, bool fraction) {
-    for (std::size_t k = from; k < to; ++k) {
-      const unsigned d = static_cast<unsigned>(s[k] - u'0');
-      if (significant == 0 && d == 0) {
-        if (fraction) --scale;
-        continue;
-      }
-      if (significant < 19) {
-        digits = digits * 10 + d;
-        ++significant;
-        if (fraction) --scale;
-      } else {
-        exact = false;
-      }
-    }
-  };
-  const std::size_t intEnd = SkipDigits(s, i);
-  std::size_t mantissaDigits = intEnd - i;
-  gather(i, intEnd, false);
-  i = intEnd;
-  if (i < n && s[i] == u'.') {
-    const std::size_t fracEnd = SkipDigits(s, i + 1);
-    mantissaDigits += fracEnd - (i + 1);
-    gather(i + 1, fracEnd, true);
-    i = fracEnd;
-  }
-  if (mantissaDigits == 0) return 0;
-  if (i < n && (s[i] == u'E' || s[i] == u'e')) {
-    ++i;
-    bool expNegative = false;
-    if (i < n && (s[i] == u'-' || s[i] == u'+')) {
-      expNegative = s[i] == u'-';
-      ++i;
-    }
-    const std::size_t expEnd = SkipDigits(s, i);
-    if (expEnd == i) return 0;
-    int e = 0;
-    for (std::size_t k = i; k < expEnd; ++k) {
-      e = e * 10 + (s[k] - u'0');
-      if (e > 100000) {
-        exact = false;  // far outside the fast range; from_chars sorts it out
-        break;
-      }
-    }
-    scale += expNegative ? -e : e;
-    i = expEnd;
-  }
-  if (i != n) return 0;
-
-  // Up to 2^53 the digits are an exact Double, and so is every power of ten up to 1e22; one
-  // multiplication or division then rounds once, to the nearest Double, as from_chars would.
-  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  if (exact && digits <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
-    const double m = static_cast<double>(digits);
-    const double value = scale >= 0 ? m * kPow10[scale] : m / kPow10[-scale];
-    return negative ? -value : value;
-  }
-
+// A number text of the grammar, without its sign, that the short way cannot read exactly. Kept
+// out of StrToFloatZero, whose short way then needs no stack frame for the buffer.
+[[gnu::noinline]] double ReadLongNumber(std::u16string_view number, bool negative) {
   // The text is plain ASCII now: narrow it for from_chars. Numbers of the files are short;
   // only an absurdly long one needs the heap.
-  const std::u16string_view number = s.substr(start);
   const std::size_t len = number.size();
   char stackBuf[128];
   std::string heapBuf;
@@ -232,6 +149,74 @@ double StrToFloatZero(std::u16string_view s) {
   }
   if (r.ec != std::errc() || r.ptr != buf + len) return 0;
   return negative ? -value : value;
+}
+
+}  // namespace
+
+double StrToFloatZero(std::u16string_view s) {
+  const char16_t* p = s.data();
+  const char16_t* const end = p + s.size();
+  while (p != end && *p == u' ') ++p;
+  // Half of the numbers of a file are negative: the sign is taken without a branch to guess.
+  const bool negative = p != end && *p == u'-';
+  p += p != end && (*p == u'-' || *p == u'+');
+  const char16_t* const start = p;
+
+  // One pass checks the whole grammar, so that from_chars only ever sees a complete number, and
+  // gathers the digits on the way: most numbers of the files have few digits and a small
+  // exponent, and those are read exactly without from_chars (see below). Beyond 19 digits the
+  // gathered value wraps and is not used.
+  std::uint64_t digits = 0;
+  auto gather = [&]() {
+    const char16_t* const from = p;
+    for (; p != end; ++p) {
+      const unsigned d = static_cast<unsigned>(*p) - u'0';
+      if (d > 9) break;
+      digits = digits * 10 + d;
+    }
+    return static_cast<std::size_t>(p - from);
+  };
+  const std::size_t intDigits = gather();
+  // Without a point the fraction is empty: p stands on something other than a digit.
+  p += p != end && *p == u'.';
+  const std::size_t fracDigits = gather();
+  if (intDigits + fracDigits == 0) return 0;
+  int exponent = 0;
+  if (p != end && (*p == u'E' || *p == u'e')) {
+    ++p;
+    bool expNegative = false;
+    if (p != end && (*p == u'-' || *p == u'+')) {
+      expNegative = *p == u'-';
+      ++p;
+    }
+    const char16_t* const expStart = p;
+    for (; p != end; ++p) {
+      const unsigned d = static_cast<unsigned>(*p) - u'0';
+      if (d > 9) break;
+      // Far outside the fast range it only has to stay far outside it; from_chars reads it.
+      if (exponent < 100000) exponent = exponent * 10 + static_cast<int>(d);
+    }
+    if (p == expStart) return 0;
+    if (expNegative) exponent = -exponent;
+  }
+  if (p != end) return 0;
+
+  // Up to 2^53 the digits are an exact Double, and so is every power of ten up to 1e22; one
+  // multiplication or division then rounds once, to the nearest Double, as from_chars would.
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (intDigits + fracDigits <= 19 && digits <= (std::uint64_t{1} << 53)) {
+    const int scale = exponent - static_cast<int>(fracDigits);
+    if (scale >= -22 && scale <= 22) {
+      const double m = static_cast<double>(digits);
+      const double value = scale >= 0 ? m * kPow10[scale] : m / kPow10[-scale];
+      return negative ? -value : value;
+    }
+  }
+
+  return ReadLongNumber(std::u16string_view(start, static_cast<std::size_t>(end - start)),
+                        negative);
 }
 
 std::u16string FloatToText(double x) {

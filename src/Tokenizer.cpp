@@ -12,12 +12,13 @@ namespace {
 constexpr std::uint64_t kLanes = 0x0001000100010001ull;
 constexpr std::uint64_t kLaneHighs = 0x8000800080008000ull;
 
-// The top bit of each lane that holds a blank, a control character, '"' or '='. Only the lowest
-// marked lane is exact (a borrow may mark lanes above it), which is the one that is used.
+// The top bit of each lane that may hold a blank, a control character, '"' or '=': every lane
+// up to '"' is marked (so '!' too, which the caller then copies like any other character: one
+// test less for every four code units). Only the lowest marked lane is exact (a borrow may mark
+// lanes above it), which is the one that is used.
 std::uint64_t SpecialLanes(std::uint64_t v) {
   auto zeroLanes = [](std::uint64_t x) { return (x - kLanes) & ~x & kLaneHighs; };
-  return ((v - kLanes * 0x21) & ~v & kLaneHighs) | zeroLanes(v ^ (kLanes * u'"')) |
-         zeroLanes(v ^ (kLanes * u'='));
+  return ((v - kLanes * (u'"' + 1)) & ~v & kLaneHighs) | zeroLanes(v ^ (kLanes * u'='));
 }
 
 }  // namespace

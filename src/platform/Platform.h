@@ -2,10 +2,13 @@
 // Only this layer (and the Win32 front end) may include <windows.h>.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -13,8 +16,27 @@ namespace platform {
 // How a text file was (or is to be) encoded.
 enum class Encoding { Ansi, Utf8, Utf16LE, Utf16BE };
 
-// Called once per line, without its line break. The view is valid only during the call.
-using LineSink = std::function<void(std::u16string_view line)>;
+// What LoadTextFile hands a file to. It is made from a function taking one line, called once
+// per line without its line break (the view is valid only during the call), and optionally a
+// second one taking the size of the file in bytes: where the platform knows it cheaply, that is
+// called once, after `encoding` is set and before the first line, so that a reader of a big
+// file can plan its memory.
+class LineSink {
+ public:
+  template <std::invocable<std::u16string_view> OnLine>
+  LineSink(OnLine onLine) : onLine_(std::move(onLine)) {}
+  template <std::invocable<std::u16string_view> OnLine, std::invocable<std::uint64_t> OnSize>
+  LineSink(OnLine onLine, OnSize onSize) : onLine_(std::move(onLine)), onSize_(std::move(onSize)) {}
+
+  void operator()(std::u16string_view line) const { onLine_(line); }
+  void FileSize(std::uint64_t bytes) const {
+    if (onSize_) onSize_(bytes);
+  }
+
+ private:
+  std::function<void(std::u16string_view)> onLine_;
+  std::function<void(std::uint64_t)> onSize_;
+};
 
 // Reads the whole file named `path`, detects its encoding by byte-order mark (UTF-8, UTF-16 LE,
 // UTF-16 BE; the ANSI code page without one), decodes it and hands every line to `onLine`.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cstdint>
@@ -23,6 +24,10 @@ namespace {
 constexpr char16_t kReplacement = 0xFFFD;
 constexpr const char* kNativeUtf16 =
     std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+// The code page decodes to characters of the basic plane only, which UCS-2 holds as UTF-16 does;
+// the C library converts to UCS-2 itself, without loading one more module for every run.
+constexpr const char* kNativeUcs2 =
+    std::endian::native == std::endian::little ? "UCS-2LE" : "UCS-2BE";
 constexpr const char* kAnsiCodePage = "CP932";
 
 // A name the system can take: UTF-8, with no NUL inside (which would silently name another file)
@@ -46,6 +51,10 @@ bool ToSystemPath(const std::u16string& path, std::string& out) {
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  // The first of two targets the C library knows.
+  Converter(const char* to, const char* otherwise, const char* from) : cd_(iconv_open(to, from)) {
+    if (!valid()) cd_ = iconv_open(otherwise, from);
+  }
   ~Converter() {
     if (valid()) iconv_close(cd_);
   }
@@ -61,7 +70,7 @@ class Converter {
 // One converter per direction and thread, opened on first use and kept: opening iconv per line
 // would cost more than the decoding.
 Converter& AnsiDecoder() {
-  thread_local Converter c(kNativeUtf16, kAnsiCodePage);
+  thread_local Converter c(kNativeUcs2, kNativeUtf16, kAnsiCodePage);
   return c;
 }
 
@@ -70,36 +79,69 @@ Converter& AnsiEncoder() {
   return c;
 }
 
+// The code page decodes every character by itself, from its one or two bytes. So the decoding
+// of each pair of bytes met (a byte of 0x80 and up and the one behind it, or the end) is asked
+// from the converter once and kept: a file of many Japanese texts then costs one conversion per
+// distinct character, instead of one per line, which took more than the whole rest of a line.
+class AnsiPairs {
+ public:
+  // The code unit the bytes at p (p[0] >= 0x80) start, and how many bytes it takes. A byte that
+  // starts no character here, or a lead byte without its trail, is one U+FFFD of one byte.
+  std::uint32_t At(const unsigned char* p, const unsigned char* end) {
+    std::unique_ptr<std::uint32_t[]>& row = rows_[p[0] - 0x80u];
+    if (!row) row.reset(new std::uint32_t[257]());
+    const unsigned next = p + 1 != end ? p[1] : 256;
+    std::uint32_t& e = row[next];
+    if (e == 0) e = Ask(p[0], next);
+    return e;
+  }
+  static char16_t Unit(std::uint32_t e) { return static_cast<char16_t>(e & 0xFFFF); }
+  static std::size_t Bytes(std::uint32_t e) { return e >> 16; }
+
+ private:
+  static std::uint32_t Ask(unsigned char lead, unsigned next) {
+    const std::uint32_t replacement = (1u << 16) | kReplacement;
+    Converter& cd = AnsiDecoder();
+    if (!cd.valid()) return replacement;
+    char bytes[2] = {static_cast<char>(lead), static_cast<char>(next & 0xFF)};
+    char16_t unit = 0;
+    iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+    char* in = bytes;
+    std::size_t inLeft = next < 256 ? 2 : 1;
+    char* op = reinterpret_cast<char*>(&unit);
+    std::size_t outLeft = sizeof unit;  // room for the first character only
+    iconv(cd.get(), &in, &inLeft, &op, &outLeft);
+    const std::size_t took = static_cast<std::size_t>(in - bytes);
+    if (outLeft != 0 || took == 0) return replacement;
+    return static_cast<std::uint32_t>(took << 16) | unit;
+  }
+
+  // For each byte from 0x80 up, once met: the decoding for each next byte (0 not asked yet), and
+  // for the end of the text (entry 256).
+  std::array<std::unique_ptr<std::uint32_t[]>, 128> rows_;
+};
+
+AnsiPairs& KnownAnsiPairs() {
+  thread_local AnsiPairs pairs;
+  return pairs;
+}
+
 // Decodes code page 932 bytes into `out`, which has room for `n` code units: every character of
 // the code page, and every replacement, takes at least one byte for its one code unit.
 std::size_t DecodeAnsiInto(const unsigned char* p, std::size_t n, char16_t* out) {
   const unsigned char* const end = p + n;
   char16_t* o = out;
-  char16_t* const outEnd = out + n;
+  while (p != end && *p < 0x80) *o++ = *p++;
+  if (p == end) return n;
+  AnsiPairs& pairs = KnownAnsiPairs();
   while (p != end) {
-    while (p != end && *p < 0x80) *o++ = *p++;
-    if (p == end) break;
-    Converter& cd = AnsiDecoder();
-    if (!cd.valid()) {
-      *o++ = kReplacement;
-      ++p;
+    if (*p < 0x80) {
+      *o++ = *p++;
       continue;
     }
-    iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
-    char* in = reinterpret_cast<char*>(const_cast<unsigned char*>(p));
-    std::size_t inLeft = static_cast<std::size_t>(end - p);
-    char* op = reinterpret_cast<char*>(o);
-    std::size_t outLeft = static_cast<std::size_t>(outEnd - o) * sizeof(char16_t);
-    const std::size_t rc = iconv(cd.get(), &in, &inLeft, &op, &outLeft);
-    const int err = errno;
-    p = reinterpret_cast<const unsigned char*>(in);
-    o = reinterpret_cast<char16_t*>(op);
-    if (rc != static_cast<std::size_t>(-1)) break;
-    if (o == outEnd || err == E2BIG) break;  // cannot happen with room for one unit per byte
-    // A byte that starts no character here (or a lead byte without its trail): one
-    // replacement, and decoding goes on with the next byte.
-    *o++ = kReplacement;
-    ++p;
+    const std::uint32_t e = pairs.At(p, end);
+    *o++ = AnsiPairs::Unit(e);
+    p += AnsiPairs::Bytes(e);
   }
   return static_cast<std::size_t>(o - out);
 }
@@ -157,7 +199,11 @@ class FileStream {
     struct stat st {};
     // A folder opens but cannot be read as a file.
     if (fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    if (S_ISREG(st.st_mode) && st.st_size > 0) fileSize_ = static_cast<std::uint64_t>(st.st_size);
+    // A small file needs no more than its size (and grows the buffer should it grow meanwhile).
     capacity_ = kInitial;
+    if (fileSize_ != 0 && fileSize_ < kInitial - 64)
+      capacity_ = static_cast<std::size_t>(fileSize_) + 64;
     data_.reset(new unsigned char[capacity_]);
     return true;
   }
@@ -194,6 +240,8 @@ class FileStream {
   std::size_t size() const { return end_ - begin_; }
   void Consume(std::size_t n) { begin_ += n; }
   bool eof() const { return eof_; }
+  // The size of a regular file when it was opened; 0 when unknown (a pipe, a device).
+  std::uint64_t fileSize() const { return fileSize_; }
   // Replaces the last byte by two; More always leaves room for them.
   void ReplaceLastByte(unsigned char a, unsigned char b) {
     data_[end_ - 1] = a;
@@ -205,6 +253,7 @@ class FileStream {
   int fd_ = -1;
   std::unique_ptr<unsigned char[]> data_;
   std::size_t capacity_ = 0, begin_ = 0, end_ = 0;
+  std::uint64_t fileSize_ = 0;
   bool eof_ = false;
 };
 
@@ -227,48 +276,53 @@ std::uint64_t Load8(const unsigned char* p) {
   return v;
 }
 
-bool HasZeroByte(std::uint64_t v) {
-  return ((v - kOnes) & ~v & kHighs) != 0;
+// The top bit of every byte of v that is zero, and of no other.
+std::uint64_t ZeroBytes(std::uint64_t v) {
+  return ~(((v & ~kHighs) + ~kHighs) | v) & kHighs;
 }
 
-bool HasLineEnd(std::uint64_t v) {
-  return HasZeroByte(v ^ (kOnes * '\r')) || HasZeroByte(v ^ (kOnes * '\n'));
+// The top bit of every byte of v that is a CR or an LF.
+std::uint64_t LineEndBytes(std::uint64_t v) {
+  return ZeroBytes(v ^ (kOnes * '\r')) | ZeroBytes(v ^ (kOnes * '\n'));
 }
 
-// Widens ASCII bytes to code units.
-void WidenAscii(const unsigned char* p, std::size_t n, char16_t* out) {
-  std::size_t k = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; k + 4 <= n; k += 4) {
-      std::uint32_t four;
-      std::memcpy(&four, p + k, sizeof four);
-      std::uint64_t v = four;
-      v = (v | (v << 16)) & 0x0000FFFF0000FFFFull;
-      v = (v | (v << 8)) & 0x00FF00FF00FF00FFull;
-      std::memcpy(out + k, &v, sizeof v);
-    }
-  }
-  for (; k < n; ++k) out[k] = p[k];
+// Writes the eight bytes at p as eight code units, as if they were ASCII. (A loop the compiler
+// turns into a few vector instructions, faster than shifting the bytes apart by hand.)
+void Widen8(const unsigned char* p, char16_t* out) {
+  for (int k = 0; k < 8; ++k) out[k] = p[k];
 }
 
 // Lines of a byte encoding (code page 932 or UTF-8). Neither has CR or LF inside a multi-byte
-// character, so lines are cut on the bytes first and decoded one by one; a line of pure ASCII is
-// widened directly, without the converter.
+// character, so lines are cut on the bytes first and decoded one by one. The bytes are widened
+// to code units while the line end is looked for, which is all a line of pure ASCII needs; any
+// other line is decoded over them.
 bool SplitByteLines(FileStream& in, bool utf8, const LineSink& onLine) {
   std::unique_ptr<char16_t[]> buf;
   std::size_t capacity = 0;
   for (;;) {
     const unsigned char* const p = in.begin();
     const unsigned char* const end = in.end();
+    // Room for every pending byte and the eight a last step may write behind them.
+    char16_t* const out = LineRoom(buf, capacity, in.size() + 8);
     const unsigned char* q = p;
     std::uint64_t high = 0;
     while (end - q >= 8) {
       const std::uint64_t v = Load8(q);
-      if (HasLineEnd(v)) break;
+      Widen8(q, out + (q - p));
+      const std::uint64_t ends = LineEndBytes(v);
+      if (ends != 0) {
+        const int before = std::countr_zero(ends) / 8;  // bytes in front of the line end
+        high |= v & ((std::uint64_t{1} << (8 * before)) - 1);
+        q += before;
+        break;
+      }
       high |= v;
       q += 8;
     }
-    while (q != end && *q != '\r' && *q != '\n') high |= *q++;
+    for (; q != end && *q != '\r' && *q != '\n'; ++q) {
+      high |= *q;
+      out[q - p] = *q;
+    }
     // A line is complete at its line end, or at the end of the file; a CR as the last byte read
     // may still have its LF coming.
     const bool complete = q != end ? (*q == '\n' || q + 1 != end || in.eof()) : in.eof();
@@ -278,15 +332,10 @@ bool SplitByteLines(FileStream& in, bool utf8, const LineSink& onLine) {
     }
     if (q == end && p == end) return true;  // a final line end makes no further line
     const std::size_t len = static_cast<std::size_t>(q - p);
-    char16_t* out = LineRoom(buf, capacity, len > 0 ? len : 1);
-    std::size_t units;
-    if ((high & kHighs) == 0) {
-      WidenAscii(p, len, out);
-      units = len;
-    } else if (utf8) {
-      units = Utf8ToUtf16Into(std::string_view(reinterpret_cast<const char*>(p), len), out);
-    } else {
-      units = DecodeAnsiInto(p, len, out);
+    std::size_t units = len;
+    if ((high & kHighs) != 0) {
+      units = utf8 ? Utf8ToUtf16Into(std::string_view(reinterpret_cast<const char*>(p), len), out)
+                   : DecodeAnsiInto(p, len, out);
     }
     onLine(std::u16string_view(out, units));
     if (q == end) return true;
@@ -362,23 +411,29 @@ bool LoadTextFile(const std::u16string& path, Encoding& encoding, const LineSink
       if (!in.More()) return false;
     const unsigned char* p = in.begin();
     const std::size_t size = in.size();
+    std::size_t mark = 0;  // bytes of the byte-order mark
     if (size >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
       encoding = Encoding::Utf8;
-      in.Consume(3);
-      return SplitByteLines(in, true, onLine);
-    }
-    if (size >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
+      mark = 3;
+    } else if (size >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
       encoding = Encoding::Utf16LE;
-      in.Consume(2);
-      return SplitUtf16Lines(in, false, onLine);
-    }
-    if (size >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
+      mark = 2;
+    } else if (size >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
       encoding = Encoding::Utf16BE;
-      in.Consume(2);
-      return SplitUtf16Lines(in, true, onLine);
+      mark = 2;
+    } else {
+      encoding = Encoding::Ansi;
     }
-    encoding = Encoding::Ansi;
-    return SplitByteLines(in, false, onLine);
+    onLine.FileSize(in.fileSize());
+    in.Consume(mark);
+    switch (encoding) {
+      case Encoding::Utf16LE:
+        return SplitUtf16Lines(in, false, onLine);
+      case Encoding::Utf16BE:
+        return SplitUtf16Lines(in, true, onLine);
+      default:
+        return SplitByteLines(in, encoding == Encoding::Utf8, onLine);
+    }
   } catch (...) {
     // Out of memory for an absurdly long line: as unreadable.
     return false;

@@ -65,6 +65,7 @@ TEST(SplitLineTokens, Table) {
       {"leading control character makes no token", u"\x01 x", {u"x"}},
       {"line break characters dropped", u"hk 5\r\n", {u"hk", u"5"}},
       {"full-width blank is a character", u"a\u3000b c", {u"a\u3000b", u"c"}},
+      {"! and # are characters", u"!1!!x!# !", {u"!1!!x!#", u"!"}},
       {"half-width katakana kept", u"ｱｲ ﾟ｡", {u"ｱｲ", u"ﾟ｡"}},
       {"half-width katakana in a quoted name", u"lyn\"ｶﾞｲﾄﾞ 1", {u"lynｶﾞｲﾄﾞ 1"}},
       {"surrogate pair copied whole", u"a\U0001F600b c", {u"a\U0001F600b", u"c"}},
