@@ -181,6 +181,9 @@ class FileStream {
     // Opening a folder fails without FILE_FLAG_BACKUP_SEMANTICS, but a device or pipe opens:
     // only a disk file is a text file here.
     if (GetFileType(file_->get()) != FILE_TYPE_DISK) return false;
+    LARGE_INTEGER bytes;
+    if (GetFileSizeEx(file_->get(), &bytes) && bytes.QuadPart > 0)
+      fileSize_ = static_cast<std::uint64_t>(bytes.QuadPart);
     capacity_ = kInitial;
     data_.reset(new unsigned char[capacity_]);
     return true;
@@ -210,6 +213,8 @@ class FileStream {
       end_ += got;
     return true;
   }
+  // The file's size when it was opened (0 when unknown): the reader plans its arrays by it.
+  std::uint64_t fileSize() const { return fileSize_; }
   const unsigned char* begin() const { return data_.get() + begin_; }
   const unsigned char* end() const { return data_.get() + end_; }
   std::size_t size() const { return end_ - begin_; }
@@ -227,6 +232,7 @@ class FileStream {
   std::unique_ptr<unsigned char[]> data_;
   std::size_t capacity_ = 0, begin_ = 0, end_ = 0;
   bool eof_ = false;
+  std::uint64_t fileSize_ = 0;
 };
 
 // Keeps the line buffer at least `n` code units long; it is reused for every line.
@@ -342,6 +348,7 @@ bool LoadTextFile(const std::u16string& path, Encoding& encoding, const LineSink
       if (!in.More()) return false;
     const unsigned char* p = in.begin();
     const std::size_t size = in.size();
+    onLine.FileSize(in.fileSize());
     if (size >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
       encoding = Encoding::Utf8;
       in.Consume(3);
