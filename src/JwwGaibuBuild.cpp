@@ -30,22 +30,12 @@ void TJGdata::A_Ltp(int ltp, int mode) {
 }
 
 void TJGdata::A_Wid(int wid) {
-  if (wid == -1) wid = CurWid;
-  if (wid < 0 || wid > 30000) wid = 0;
+  wid = ResolveWidth(*this, wid);
   w_Wid = wid;
 }
 
 void TJGdata::A_Mjs(int mjs, double mw, double mh, double md, int col, int mode) {
-  if (mode == 1) col = ConvCol(col);
-  if (mjs < 0 || mjs > 10) {
-    mjs = CurMjs;
-    if (mjs == 0) {
-      mw = CurMjsW;
-      mh = CurMjsH;
-      md = CurMjsD;
-      col = CurMjsC;
-    }
-  }
+  ResolveTextKind(*this, mjs, mw, mh, md, col, mode);
   // The free sizes are kept whatever the kind; they only count for kind 0.
   w_MjsW = mw;
   w_MjsH = mh;

@@ -204,3 +204,22 @@ void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double
   if (!RingDrawable(r, h, ri)) return;
   SendMem(RealsLine(u"sg", {x, y, r, h, ka, sa, da, ri}));
 }
+
+void ResolveTextKind(TJGdata& jg, int& mjs, double& mw, double& mh, double& md, int& col,
+                     int mode) {
+  if (mode == 1) col = jg.ConvCol(col);
+  if (mjs < 0 || mjs > 10) {
+    mjs = jg.CurMjs;
+    if (mjs == 0) {
+      mw = jg.CurMjsW;
+      mh = jg.CurMjsH;
+      md = jg.CurMjsD;
+      col = jg.CurMjsC;
+    }
+  }
+}
+
+int ResolveWidth(const TJGdata& jg, int wid) {
+  if (wid == -1) wid = jg.CurWid;
+  return wid < 0 || wid > 30000 ? 0 : wid;
+}

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+class TJGdata;
+
 // Below this, coordinates count as the same and radii, flattenings and vectors as zero.
 constexpr double kJgTol = 1e-10;
 
@@ -24,6 +26,14 @@ inline bool NullVector(double x, double y) {
 // The length of a dimension line as the text the host shows for it: snapped to a multiple of
 // 1e-10 (halves up), so that rounding noise of the coordinates does not reach the drawing.
 std::u16string DimLengthText(double x1, double y1, double x2, double y2);
+
+// The text kind as A_Mjs and S_Mjs take it: mode 1 converts the colour; a kind outside 0 to 10
+// becomes the host's current one, with the host's free sizes and colour when that is 0.
+void ResolveTextKind(TJGdata& jg, int& mjs, double& mw, double& mh, double& md, int& col,
+                     int mode);
+
+// The width as A_Wid and S_Wid take it: -1 is the host's current width, outside 0 to 30000 is 0.
+int ResolveWidth(const TJGdata& jg, int wid);
 
 // The text without CR and LF: one buffer entry must stay one line in the written file, or the
 // rest of the text would reach the host as a command of its own.

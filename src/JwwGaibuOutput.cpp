@@ -80,8 +80,7 @@ void TJGdata::S_Ltp(int ltp, int mode) {
 void TJGdata::S_Wid(int wid) {
   // Without a width record the host's file knows no widths, so none are written back.
   if (!WidF) return;
-  if (wid == -1) wid = CurWid;
-  if (wid < 0 || wid > 30000) wid = 0;
+  wid = ResolveWidth(*this, wid);
   if (!w_FlgWid && wid == w_Wid) return;
   SendMem(u"lw" + IntToText(wid));
   w_Wid = wid;
@@ -89,16 +88,7 @@ void TJGdata::S_Wid(int wid) {
 }
 
 void TJGdata::S_Mjs(int mjs, double mw, double mh, double md, int col, int mode) {
-  if (mode == 1) col = ConvCol(col);
-  if (mjs < 0 || mjs > 10) {
-    mjs = CurMjs;
-    if (mjs == 0) {
-      mw = CurMjsW;
-      mh = CurMjsH;
-      md = CurMjsD;
-      col = CurMjsC;
-    }
-  }
+  ResolveTextKind(*this, mjs, mw, mh, md, col, mode);
   const bool freeChanged =
       mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
   if (!w_FlgMjs && mjs == w_Mjs && !freeChanged) return;
