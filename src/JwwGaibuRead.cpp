@@ -75,6 +75,8 @@ int LayerIndex(int lgrp, int lay, std::size_t arraySize) {
   return static_cast<std::size_t>(idx) < arraySize ? idx : -1;
 }
 
+void StoreFourNumbers(TJGdata& g, const double (&v)[4]);
+
 class TRecordReader {
  public:
   TRecordReader(TJGdata& jg, const TLineTokens& t) : jg_(jg), t_(t), n_(t.n), t0_(t.Token(0)) {}
@@ -595,24 +597,28 @@ bool TRecordReader::SRecords() {
 
 // A line of four numbers: a line, or, while a dimension is open, the dimension's line. Unlike
 // the other entities it leaves an open polyline or dimension open.
-void TRecordReader::FourNumbers() {
-  TJGdata& g = jg_;
+void StoreFourNumbers(TJGdata& g, const double (&v)[4]) {
   if (g.w_DimFl) {
     g.SetEntAttr(g.EntSunLine.att);
     g.EntSunLine.CrvNo = 0;
-    g.EntSunLine.x1 = Num(0);
-    g.EntSunLine.y1 = Num(1);
-    g.EntSunLine.x2 = Num(2);
-    g.EntSunLine.y2 = Num(3);
-  } else if (TJwwEntLine* l = NewEntity(kEntLine, g.EntLine, g.EntLineN)) {
-    l->CrvNo = g.w_CrvFl ? g.w_CrvNo : 0;
-    l->x1 = Num(0);
-    l->y1 = Num(1);
-    l->x2 = Num(2);
-    l->y2 = Num(3);
+    g.EntSunLine.x1 = v[0];
+    g.EntSunLine.y1 = v[1];
+    g.EntSunLine.x2 = v[2];
+    g.EntSunLine.y2 = v[3];
+  } else {
+    TJwwEntLine& l = StoreEntity(g, kEntLine, g.EntLine, g.EntLineN);
+    l.CrvNo = g.w_CrvFl ? g.w_CrvNo : 0;
+    l.x1 = v[0];
+    l.y1 = v[1];
+    l.x2 = v[2];
+    l.y2 = v[3];
   }
   g.w_Attr = 0;
   g.w_IPNo = 0;
+}
+
+void TRecordReader::FourNumbers() {
+  StoreFourNumbers(jg_, {Num(0), Num(1), Num(2), Num(3)});
 }
 
 // "z" bits and an "hhp" number belong to the one entity behind them; any entity other than a
@@ -628,7 +634,9 @@ void TRecordReader::EntityStored() {
 // by what that part held. Grown by doubling, each array would be copied over and over, and
 // every copy leaves memory behind that was touched once and freed: on a 50 MB file a quarter of
 // the peak memory and a tenth of the reading time. The room is only reserved, never cleared,
-// so an estimate that is too high costs no memory that is used.
+// so an estimate that is too high costs no memory that is used; and it is asked for in large
+// pages, which a fresh page fault fills 2 MB at a time (a third of the reading time went to
+// the kernel handing out 4 KB pages).
 class TArrayPlan {
  public:
   TArrayPlan(TJGdata& jg, platform::Encoding enc, std::uint64_t fileBytes) : jg_(jg) {
@@ -658,7 +666,9 @@ class TArrayPlan {
         const double want = static_cast<double>(used) + 1.25 * rest * static_cast<double>(added);
         if (want >= static_cast<double>(a.max_size())) return;
         const std::size_t room = (static_cast<std::size_t>(want) + 999) / 1000 * 1000;
-        if (room > a.capacity()) a.reserve(room);
+        if (room <= a.capacity()) return;
+        a.reserve(room);
+        platform::PreferLargePages(a.data(), a.capacity() * sizeof(a[0]));
       });
     } catch (...) {
       // No memory for the plan: the arrays grow as they would have.
@@ -702,13 +712,71 @@ class TArrayPlan {
   std::array<std::size_t, 16> before_{};
 };
 
+// The most common line of a file, four plain numbers, read in one pass over its code units:
+// the tokens are cut and their digits gathered as they are met, so that such a line is neither
+// copied into tokens nor walked a second time. Only the plain shape is taken: four numbers of an
+// optional sign and digits with at most one point, between runs of blanks and tabs, with
+// nothing before or behind them, each of which StrToFloatZero reads on its exact short way (by
+// the same steps, so to the same Double). Anything else is left to the general reading.
+bool ReadFourNumbers(std::u16string_view line, double (&v)[4]) {
+  // Powers of ten up to 1e19 (a number has at most 19 digits here) are exact Doubles.
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                      1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+  const char16_t* p = line.data();
+  const char16_t* const end = p + line.size();
+  for (int k = 0; k < 4; ++k) {
+    if (k > 0) {
+      if (p == end || (*p != u' ' && *p != u'\t')) return false;
+      do ++p;
+      while (p != end && (*p == u' ' || *p == u'\t'));
+    }
+    const bool negative = p != end && *p == u'-';
+    p += p != end && (*p == u'-' || *p == u'+');
+    std::uint64_t digits = 0;
+    const char16_t* const first = p;
+    for (; p != end; ++p) {
+      const unsigned d = static_cast<unsigned>(*p) - u'0';
+      if (d > 9) break;
+      digits = digits * 10 + d;
+    }
+    std::ptrdiff_t count = p - first;  // digits in front of the point and behind it
+    std::ptrdiff_t fraction = 0;
+    if (p != end && *p == u'.') {
+      const char16_t* const point = ++p;
+      for (; p != end; ++p) {
+        const unsigned d = static_cast<unsigned>(*p) - u'0';
+        if (d > 9) break;
+        digits = digits * 10 + d;
+      }
+      fraction = p - point;
+      count += fraction;
+    }
+    if (count == 0 || count > 19 || digits > (std::uint64_t{1} << 53)) return false;
+    const double m = static_cast<double>(digits);
+    const double value = m / kPow10[fraction];
+    v[k] = negative ? -value : value;
+  }
+  return p == end;
+}
+
+// One line into the store: the general way, through its tokens, unless it is a plain line of
+// four numbers.
+void ReadLine(TJGdata& jg, std::u16string_view line, TLineTokens& t) {
+  double v[4];
+  if (ReadFourNumbers(line, v)) {
+    StoreFourNumbers(jg, v);
+    return;
+  }
+  SplitLineTokens(line, t);
+  TRecordReader(jg, t).Apply();
+}
+
 }  // namespace
 
 void TJGdata::ParseTempLine(std::u16string_view line) {
   try {
     TLineTokens t;
-    SplitLineTokens(line, t);
-    TRecordReader(*this, t).Apply();
+    ReadLine(*this, line, t);
   } catch (...) {
     // Only running out of memory gets here; the line is then left unread.
   }
@@ -728,8 +796,7 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
         platform::LoadTextFile(fn, enc,
                                platform::LineSink(
                                    [&](std::u16string_view line) {
-                                     SplitLineTokens(line, t);
-                                     TRecordReader(*this, t).Apply();
+                                     ReadLine(*this, line, t);
                                      if (plan) plan->LineRead(line);
                                    },
                                    [&](std::uint64_t bytes) { plan.emplace(*this, enc, bytes); }));

@@ -16,14 +16,16 @@ struct TLineTokens {
   // Number of tokens: the last token's index + 1, at most kMaxLineTokens. 0 for a line that
   // holds nothing (empty, blanks only), which the reader ignores.
   int n = 0;
-  // The characters of all tokens back to back; token i is chars[start[i], start[i + 1]).
+  // The tokens. A token that is a piece of the line as it stands is a view into the line (valid
+  // as long as the line is); one that lost characters, and every token behind it, is built in
+  // `chars`.
+  std::array<std::u16string_view, kMaxLineTokens> tok{};
   std::u16string chars;
-  std::array<std::size_t, kMaxLineTokens + 1> start{};
 
   // Token i, or the empty text for an i outside 0 .. n - 1.
   std::u16string_view Token(int i) const {
-    if (i < 0 || i >= n || i >= kMaxLineTokens) return {};
-    return std::u16string_view(chars.data() + start[i], start[i + 1] - start[i]);
+    if (i < 0 || i >= n) return {};
+    return tok[static_cast<std::size_t>(i)];
   }
 };
 

@@ -72,6 +72,11 @@ bool EscapeKeyDown();
 enum class EscapeOverride { None, Up, Down };
 void SetEscapeOverride(EscapeOverride state);
 
+// A hint that the `bytes` of memory at `p`, about to be filled, are best backed by large pages
+// where the system offers them without privileges (on Linux); touching fresh memory then takes
+// one page fault per 2 MB instead of one per 4 KB. Changes nothing else.
+void PreferLargePages(void* p, std::size_t bytes);
+
 // The running executable's full file name.
 std::u16string ExecutableFileName();
 

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 
 #include "Utf.h"
 #include "platform/Platform.h"
+#include "platform/TextLines.h"
 
 namespace platform {
 namespace {
@@ -184,11 +186,10 @@ void AppendAnsi(std::u16string_view text, std::string& out) {
   }
 }
 
-// The file passes through one buffer that holds the lines not yet handed over: reading it whole
-// first would double the memory of a big file and run every byte through memory twice.
-class FileStream {
+// An open file; a folder, and anything else that cannot be read as a file, does not open.
+class FileSource : public ByteSource {
  public:
-  ~FileStream() {
+  ~FileSource() override {
     if (fd_ >= 0) close(fd_);
   }
   bool Open(const std::u16string& path) {
@@ -199,189 +200,22 @@ class FileStream {
     struct stat st {};
     // A folder opens but cannot be read as a file.
     if (fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    if (S_ISREG(st.st_mode) && st.st_size > 0) fileSize_ = static_cast<std::uint64_t>(st.st_size);
-    // A small file needs no more than its size (and grows the buffer should it grow meanwhile).
-    capacity_ = kInitial;
-    if (fileSize_ != 0 && fileSize_ < kInitial - 64)
-      capacity_ = static_cast<std::size_t>(fileSize_) + 64;
-    data_.reset(new unsigned char[capacity_]);
+    if (S_ISREG(st.st_mode) && st.st_size > 0) size_ = static_cast<std::uint64_t>(st.st_size);
     return true;
   }
-  // Keeps the pending bytes, makes room and reads once more; false on a read error.
-  bool More() {
-    if (begin_ > 0) {
-      std::memmove(data_.get(), data_.get() + begin_, end_ - begin_);
-      end_ -= begin_;
-      begin_ = 0;
-    }
-    if (end_ + 2 >= capacity_) {  // no room to read: one line longer than the buffer
-      const std::size_t bigger = capacity_ * 2;
-      std::unique_ptr<unsigned char[]> grown(new unsigned char[bigger]);
-      std::memcpy(grown.get(), data_.get(), end_);
-      data_ = std::move(grown);
-      capacity_ = bigger;
-    }
+  std::ptrdiff_t Read(unsigned char* to, std::size_t n) override {
     for (;;) {
-      // Two bytes stay free for the end of a UTF-16 file (see SplitUtf16Lines).
-      const ssize_t got = read(fd_, data_.get() + end_, capacity_ - 2 - end_);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        return false;
-      }
-      if (got == 0)
-        eof_ = true;
-      else
-        end_ += static_cast<std::size_t>(got);
-      return true;
+      const ssize_t got = read(fd_, to, n);
+      if (got >= 0 || errno != EINTR) return got < 0 ? -1 : got;
     }
   }
-  const unsigned char* begin() const { return data_.get() + begin_; }
-  const unsigned char* end() const { return data_.get() + end_; }
-  std::size_t size() const { return end_ - begin_; }
-  void Consume(std::size_t n) { begin_ += n; }
-  bool eof() const { return eof_; }
   // The size of a regular file when it was opened; 0 when unknown (a pipe, a device).
-  std::uint64_t fileSize() const { return fileSize_; }
-  // Replaces the last byte by two; More always leaves room for them.
-  void ReplaceLastByte(unsigned char a, unsigned char b) {
-    data_[end_ - 1] = a;
-    data_[end_++] = b;
-  }
+  std::uint64_t size() const { return size_; }
 
  private:
-  static constexpr std::size_t kInitial = 1 << 18;
   int fd_ = -1;
-  std::unique_ptr<unsigned char[]> data_;
-  std::size_t capacity_ = 0, begin_ = 0, end_ = 0;
-  std::uint64_t fileSize_ = 0;
-  bool eof_ = false;
+  std::uint64_t size_ = 0;
 };
-
-// Keeps the line buffer at least `n` code units long; it is reused for every line.
-char16_t* LineRoom(std::unique_ptr<char16_t[]>& buf, std::size_t& capacity, std::size_t n) {
-  if (n > capacity) {
-    capacity = std::max(n, capacity * 2);
-    buf.reset(new char16_t[capacity]);
-  }
-  return buf.get();
-}
-
-// Eight bytes at a time: the files are tens of megabytes of mostly ASCII numbers.
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-
-std::uint64_t Load8(const unsigned char* p) {
-  std::uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-// The top bit of every byte of v that is zero, and of no other.
-std::uint64_t ZeroBytes(std::uint64_t v) {
-  return ~(((v & ~kHighs) + ~kHighs) | v) & kHighs;
-}
-
-// The top bit of every byte of v that is a CR or an LF.
-std::uint64_t LineEndBytes(std::uint64_t v) {
-  return ZeroBytes(v ^ (kOnes * '\r')) | ZeroBytes(v ^ (kOnes * '\n'));
-}
-
-// Writes the eight bytes at p as eight code units, as if they were ASCII. (A loop the compiler
-// turns into a few vector instructions, faster than shifting the bytes apart by hand.)
-void Widen8(const unsigned char* p, char16_t* out) {
-  for (int k = 0; k < 8; ++k) out[k] = p[k];
-}
-
-// Lines of a byte encoding (code page 932 or UTF-8). Neither has CR or LF inside a multi-byte
-// character, so lines are cut on the bytes first and decoded one by one. The bytes are widened
-// to code units while the line end is looked for, which is all a line of pure ASCII needs; any
-// other line is decoded over them.
-bool SplitByteLines(FileStream& in, bool utf8, const LineSink& onLine) {
-  std::unique_ptr<char16_t[]> buf;
-  std::size_t capacity = 0;
-  for (;;) {
-    const unsigned char* const p = in.begin();
-    const unsigned char* const end = in.end();
-    // Room for every pending byte and the eight a last step may write behind them.
-    char16_t* const out = LineRoom(buf, capacity, in.size() + 8);
-    const unsigned char* q = p;
-    std::uint64_t high = 0;
-    while (end - q >= 8) {
-      const std::uint64_t v = Load8(q);
-      Widen8(q, out + (q - p));
-      const std::uint64_t ends = LineEndBytes(v);
-      if (ends != 0) {
-        const int before = std::countr_zero(ends) / 8;  // bytes in front of the line end
-        high |= v & ((std::uint64_t{1} << (8 * before)) - 1);
-        q += before;
-        break;
-      }
-      high |= v;
-      q += 8;
-    }
-    for (; q != end && *q != '\r' && *q != '\n'; ++q) {
-      high |= *q;
-      out[q - p] = *q;
-    }
-    // A line is complete at its line end, or at the end of the file; a CR as the last byte read
-    // may still have its LF coming.
-    const bool complete = q != end ? (*q == '\n' || q + 1 != end || in.eof()) : in.eof();
-    if (!complete) {
-      if (!in.More()) return false;
-      continue;
-    }
-    if (q == end && p == end) return true;  // a final line end makes no further line
-    const std::size_t len = static_cast<std::size_t>(q - p);
-    std::size_t units = len;
-    if ((high & kHighs) != 0) {
-      units = utf8 ? Utf8ToUtf16Into(std::string_view(reinterpret_cast<const char*>(p), len), out)
-                   : DecodeAnsiInto(p, len, out);
-    }
-    onLine(std::u16string_view(out, units));
-    if (q == end) return true;
-    in.Consume(len + ((*q == '\r' && q + 1 != end && q[1] == '\n') ? 2 : 1));
-  }
-}
-
-// Lines of UTF-16 in either byte order. An odd byte at the end is one undecodable unit.
-bool SplitUtf16Lines(FileStream& in, bool bigEndian, const LineSink& onLine) {
-  std::unique_ptr<char16_t[]> buf;
-  std::size_t capacity = 0;
-  for (;;) {
-    if (in.eof() && in.size() % 2 != 0) {
-      // The odd byte becomes the replacement character, in the file's byte order.
-      if (bigEndian)
-        in.ReplaceLastByte(0xFF, 0xFD);
-      else
-        in.ReplaceLastByte(0xFD, 0xFF);
-    }
-    const unsigned char* const p = in.begin();
-    const std::size_t units = in.size() / 2;
-    auto unitAt = [&](std::size_t i) -> char16_t {
-      const unsigned a = p[2 * i], b = p[2 * i + 1];
-      return static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
-    };
-    std::size_t j = 0;
-    while (j < units) {
-      const char16_t c = unitAt(j);
-      if (c == u'\r' || c == u'\n') break;
-      ++j;
-    }
-    const bool complete =
-        j != units ? (unitAt(j) == u'\n' || j + 1 != units || in.eof()) : in.eof();
-    if (!complete) {
-      if (!in.More()) return false;
-      continue;
-    }
-    if (j == units && units == 0) return true;
-    char16_t* out = LineRoom(buf, capacity, j > 0 ? j : 1);
-    for (std::size_t k = 0; k < j; ++k) out[k] = unitAt(k);
-    onLine(std::u16string_view(out, j));
-    if (j == units) return true;
-    const bool crlf = unitAt(j) == u'\r' && j + 1 < units && unitAt(j + 1) == u'\n';
-    in.Consume(2 * (j + (crlf ? 2 : 1)));
-  }
-}
 
 bool WriteAll(int fd, const std::string& bytes) {
   const char* p = bytes.data();
@@ -405,35 +239,9 @@ std::atomic<EscapeOverride> gEscapeOverride{EscapeOverride::None};
 
 bool LoadTextFile(const std::u16string& path, Encoding& encoding, const LineSink& onLine) {
   try {
-    FileStream in;
-    if (!in.Open(path)) return false;
-    while (in.size() < 3 && !in.eof())
-      if (!in.More()) return false;
-    const unsigned char* p = in.begin();
-    const std::size_t size = in.size();
-    std::size_t mark = 0;  // bytes of the byte-order mark
-    if (size >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
-      encoding = Encoding::Utf8;
-      mark = 3;
-    } else if (size >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
-      encoding = Encoding::Utf16LE;
-      mark = 2;
-    } else if (size >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
-      encoding = Encoding::Utf16BE;
-      mark = 2;
-    } else {
-      encoding = Encoding::Ansi;
-    }
-    onLine.FileSize(in.fileSize());
-    in.Consume(mark);
-    switch (encoding) {
-      case Encoding::Utf16LE:
-        return SplitUtf16Lines(in, false, onLine);
-      case Encoding::Utf16BE:
-        return SplitUtf16Lines(in, true, onLine);
-      default:
-        return SplitByteLines(in, encoding == Encoding::Utf8, onLine);
-    }
+    FileSource file;
+    if (!file.Open(path)) return false;
+    return ReadTextLines(file, file.size(), DecodeAnsiInto, encoding, onLine);
   } catch (...) {
     // Out of memory for an absurdly long line: as unreadable.
     return false;
@@ -524,6 +332,19 @@ bool EscapeKeyDown() {
 
 void SetEscapeOverride(EscapeOverride state) {
   gEscapeOverride.store(state);
+}
+
+void PreferLargePages(void* p, std::size_t bytes) {
+#if defined(MADV_HUGEPAGE)
+  // Only whole large pages inside the block: the advice applies to whole pages.
+  constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(p) + kLarge - 1) & ~(kLarge - 1);
+  const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kLarge - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)p;
+  (void)bytes;
+#endif
 }
 
 std::u16string ExecutableFileName() {

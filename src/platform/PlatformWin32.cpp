@@ -10,6 +10,7 @@
 
 #include "Utf.h"
 #include "platform/Platform.h"
+#include "platform/TextLines.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows wide characters are UTF-16 units");
 
@@ -168,9 +169,9 @@ class Handle {
   HANDLE h_;
 };
 
-// The file passes through one buffer that holds the bytes of the lines not yet handed over, so a
-// file of tens of megabytes is never held twice.
-class FileStream {
+// An open disk file. A folder does not open (that would take FILE_FLAG_BACKUP_SEMANTICS), and a
+// device or pipe that opens is no text file here.
+class FileSource : public ByteSource {
  public:
   bool Open(const std::u16string& path) {
     if (!UsablePath(path)) return false;
@@ -178,150 +179,25 @@ class FileStream {
         CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                     OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file_->valid()) return false;
-    // Opening a folder fails without FILE_FLAG_BACKUP_SEMANTICS, but a device or pipe opens:
-    // only a disk file is a text file here.
     if (GetFileType(file_->get()) != FILE_TYPE_DISK) return false;
     LARGE_INTEGER bytes;
     if (GetFileSizeEx(file_->get(), &bytes) && bytes.QuadPart > 0)
-      fileSize_ = static_cast<std::uint64_t>(bytes.QuadPart);
-    capacity_ = kInitial;
-    data_.reset(new unsigned char[capacity_]);
+      size_ = static_cast<std::uint64_t>(bytes.QuadPart);
     return true;
   }
-  // Keeps the pending bytes, makes room and reads once more; false on a read error.
-  bool More() {
-    if (begin_ > 0) {
-      std::memmove(data_.get(), data_.get() + begin_, end_ - begin_);
-      end_ -= begin_;
-      begin_ = 0;
-    }
-    if (end_ + 2 >= capacity_) {  // one line longer than the buffer
-      const std::size_t bigger = capacity_ * 2;
-      std::unique_ptr<unsigned char[]> grown(new unsigned char[bigger]);
-      std::memcpy(grown.get(), data_.get(), end_);
-      data_ = std::move(grown);
-      capacity_ = bigger;
-    }
-    // Two bytes stay free for the end of a UTF-16 file (see SplitUtf16Lines).
-    const std::size_t room = std::min<std::size_t>(capacity_ - 2 - end_, 1u << 30);
+  std::ptrdiff_t Read(unsigned char* to, std::size_t n) override {
     DWORD got = 0;
-    if (!ReadFile(file_->get(), data_.get() + end_, static_cast<DWORD>(room), &got, nullptr))
-      return false;
-    if (got == 0)
-      eof_ = true;
-    else
-      end_ += got;
-    return true;
+    const DWORD room = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
+    if (!ReadFile(file_->get(), to, room, &got, nullptr)) return -1;
+    return static_cast<std::ptrdiff_t>(got);
   }
   // The file's size when it was opened (0 when unknown): the reader plans its arrays by it.
-  std::uint64_t fileSize() const { return fileSize_; }
-  const unsigned char* begin() const { return data_.get() + begin_; }
-  const unsigned char* end() const { return data_.get() + end_; }
-  std::size_t size() const { return end_ - begin_; }
-  void Consume(std::size_t n) { begin_ += n; }
-  bool eof() const { return eof_; }
-  // Replaces the last byte by two; More always leaves room for them.
-  void ReplaceLastByte(unsigned char a, unsigned char b) {
-    data_[end_ - 1] = a;
-    data_[end_++] = b;
-  }
+  std::uint64_t size() const { return size_; }
 
  private:
-  static constexpr std::size_t kInitial = 1 << 18;
   std::unique_ptr<Handle> file_;
-  std::unique_ptr<unsigned char[]> data_;
-  std::size_t capacity_ = 0, begin_ = 0, end_ = 0;
-  bool eof_ = false;
-  std::uint64_t fileSize_ = 0;
+  std::uint64_t size_ = 0;
 };
-
-// Keeps the line buffer at least `n` code units long; it is reused for every line.
-char16_t* LineRoom(std::unique_ptr<char16_t[]>& buf, std::size_t& capacity, std::size_t n) {
-  if (n > capacity) {
-    capacity = std::max(n, capacity * 2);
-    buf.reset(new char16_t[capacity]);
-  }
-  return buf.get();
-}
-
-// Lines of a byte encoding (the ANSI code page or UTF-8). Neither has CR or LF inside a
-// multi-byte character, so lines are cut on the bytes first and decoded one by one.
-bool SplitByteLines(FileStream& in, bool utf8, const LineSink& onLine) {
-  std::unique_ptr<char16_t[]> buf;
-  std::size_t capacity = 0;
-  for (;;) {
-    const unsigned char* const p = in.begin();
-    const unsigned char* const end = in.end();
-    const unsigned char* q = p;
-    bool ascii = true;
-    while (q != end && *q != '\r' && *q != '\n') {
-      if (*q >= 0x80) ascii = false;
-      ++q;
-    }
-    // A line is complete at its line end, or at the end of the file; a CR as the last byte read
-    // may still have its LF coming.
-    const bool complete = q != end ? (*q == '\n' || q + 1 != end || in.eof()) : in.eof();
-    if (!complete) {
-      if (!in.More()) return false;
-      continue;
-    }
-    if (q == end && p == end) return true;  // a final line end makes no further line
-    const std::size_t len = static_cast<std::size_t>(q - p);
-    char16_t* out = LineRoom(buf, capacity, len > 0 ? len : 1);
-    std::size_t units;
-    if (ascii) {
-      for (std::size_t k = 0; k < len; ++k) out[k] = p[k];
-      units = len;
-    } else if (utf8) {
-      units = Utf8ToUtf16Into(std::string_view(reinterpret_cast<const char*>(p), len), out);
-    } else {
-      units = DecodeAnsiInto(p, len, out);
-    }
-    onLine(std::u16string_view(out, units));
-    if (q == end) return true;
-    in.Consume(len + ((*q == '\r' && q + 1 != end && q[1] == '\n') ? 2 : 1));
-  }
-}
-
-// Lines of UTF-16 in either byte order. An odd byte at the end is one undecodable unit.
-bool SplitUtf16Lines(FileStream& in, bool bigEndian, const LineSink& onLine) {
-  std::unique_ptr<char16_t[]> buf;
-  std::size_t capacity = 0;
-  for (;;) {
-    if (in.eof() && in.size() % 2 != 0) {
-      // The odd byte becomes the replacement character, in the file's byte order.
-      if (bigEndian)
-        in.ReplaceLastByte(0xFF, 0xFD);
-      else
-        in.ReplaceLastByte(0xFD, 0xFF);
-    }
-    const unsigned char* const p = in.begin();
-    const std::size_t units = in.size() / 2;
-    auto unitAt = [&](std::size_t i) -> char16_t {
-      const unsigned a = p[2 * i], b = p[2 * i + 1];
-      return static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
-    };
-    std::size_t j = 0;
-    while (j < units) {
-      const char16_t c = unitAt(j);
-      if (c == u'\r' || c == u'\n') break;
-      ++j;
-    }
-    const bool complete =
-        j != units ? (unitAt(j) == u'\n' || j + 1 != units || in.eof()) : in.eof();
-    if (!complete) {
-      if (!in.More()) return false;
-      continue;
-    }
-    if (j == units && units == 0) return true;
-    char16_t* out = LineRoom(buf, capacity, j > 0 ? j : 1);
-    for (std::size_t k = 0; k < j; ++k) out[k] = unitAt(k);
-    onLine(std::u16string_view(out, j));
-    if (j == units) return true;
-    const bool crlf = unitAt(j) == u'\r' && j + 1 < units && unitAt(j + 1) == u'\n';
-    in.Consume(2 * (j + (crlf ? 2 : 1)));
-  }
-}
 
 bool WriteAll(HANDLE file, const std::string& bytes) {
   const char* p = bytes.data();
@@ -342,30 +218,9 @@ std::atomic<EscapeOverride> gEscapeOverride{EscapeOverride::None};
 
 bool LoadTextFile(const std::u16string& path, Encoding& encoding, const LineSink& onLine) {
   try {
-    FileStream in;
-    if (!in.Open(path)) return false;
-    while (in.size() < 3 && !in.eof())
-      if (!in.More()) return false;
-    const unsigned char* p = in.begin();
-    const std::size_t size = in.size();
-    onLine.FileSize(in.fileSize());
-    if (size >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
-      encoding = Encoding::Utf8;
-      in.Consume(3);
-      return SplitByteLines(in, true, onLine);
-    }
-    if (size >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
-      encoding = Encoding::Utf16LE;
-      in.Consume(2);
-      return SplitUtf16Lines(in, false, onLine);
-    }
-    if (size >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
-      encoding = Encoding::Utf16BE;
-      in.Consume(2);
-      return SplitUtf16Lines(in, true, onLine);
-    }
-    encoding = Encoding::Ansi;
-    return SplitByteLines(in, false, onLine);
+    FileSource file;
+    if (!file.Open(path)) return false;
+    return ReadTextLines(file, file.size(), DecodeAnsiInto, encoding, onLine);
   } catch (...) {
     // Out of memory for an absurdly long line: as unreadable.
     return false;
@@ -478,6 +333,10 @@ bool EscapeKeyDown() {
 
 void SetEscapeOverride(EscapeOverride state) {
   gEscapeOverride.store(state);
+}
+
+void PreferLargePages(void*, std::size_t) {
+  // Large pages need a privilege on Windows and must be allocated as such: nothing to do.
 }
 
 std::u16string ExecutableFileName() {

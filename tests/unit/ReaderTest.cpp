@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "JwwGaibu.h"
+#include "MyFunc.h"
+#include "Tokenizer.h"
 #include "Utf.h"
 
 namespace {
@@ -185,6 +190,68 @@ TEST(Reader, OpenTempFileReports) {
   EXPECT_TRUE(jg.OpenTempFile(ansi.Name()));
   EXPECT_FALSE(jg.MojiCode);
   EXPECT_EQ(jg.EntLineN, 2);
+}
+
+// Lines of numbers take a short way through the reader; whatever they hold, the line stored
+// must be the one their tokens and StrToFloatZero give.
+void ExpectReadAsTokens(const std::u16string& line) {
+  TLineTokens tokens;
+  SplitLineTokens(line, tokens);
+  TJGdata jg;
+  jg.ParseTempLine(line);
+  // A line whose first token starts with a letter may be a record; these have none.
+  const bool isLine = tokens.n == 4;
+  ASSERT_EQ(jg.EntLineN, isLine ? 1 : 0) << Utf16ToUtf8(line);
+  if (!isLine) return;
+  const TJwwEntLine& l = jg.EntLine[0];
+  const double got[4] = {l.x1, l.y1, l.x2, l.y2};
+  for (int k = 0; k < 4; ++k) {
+    const double want = StrToFloatZero(tokens.Token(k));
+    EXPECT_EQ(std::signbit(got[k]), std::signbit(want)) << Utf16ToUtf8(line) << " #" << k;
+    EXPECT_EQ(got[k], want) << Utf16ToUtf8(line) << " #" << k;
+  }
+}
+
+TEST(Reader, LinesOfFourNumbers) {
+  const char16_t* const cases[] = {
+      u"0 0 1 1",
+      u"-10719.9189692404 27879.77 +5 -0",
+      u"-.5 5. .25 00012.50",
+      u"1\t2 \t 3    4",
+      u" 1 2 3 4",  // a leading blank
+      u"1 2 3 4 ",  // a trailing blank makes a fifth, empty token
+      u"1 2 3",
+      u"1 2 3 4 5",
+      u"1e3 2 3 4",
+      u"1 2 3 4E-2",
+      u"9007199254740993 9007199254740992 9007199254740991 1",  // around 2^53
+      u"1234567890123456789 12345678901234567890 1 1",          // 19 and 20 digits
+      u"18446744073709551621 1 1 1",                            // 2^64 + 5: the digits wrap to 5
+      u"957561568694982.9 1 1 1",  // above 2^53 as digits: m / 10 would round twice
+      u"0.0000000000000000000001 0.00000000000000000000001 1 1",  // 22 and 23 decimals
+      u"99999999999999999999999999 1 1 1",
+      u". 1 2 3",
+      u"- 1 2 3",
+      u"+ 1 2 3",
+      u"1..2 1 2 3",
+      u"1.2.3 1 2 3",
+      u"--1 1 2 3",
+      u"1 2 3 4\x01",
+      u"1 2 3 \"4",
+      u"1 2 3 ４",
+  };
+  for (const char16_t* c : cases) ExpectReadAsTokens(c);
+
+  // And at random, from the pieces numbers are made of.
+  std::mt19937 rng(7);
+  const char16_t pieces[] = u"0123456789999-+..  \te";
+  for (int n = 0; n < 20000; ++n) {
+    std::u16string line;
+    const int length = static_cast<int>(rng() % 48);
+    for (int k = 0; k < length; ++k) line += pieces[rng() % (sizeof pieces / 2 - 1)];
+    ExpectReadAsTokens(line);
+    if (HasFatalFailure()) return;
+  }
 }
 
 }  // namespace

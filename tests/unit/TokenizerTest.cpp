@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ TEST(SplitLineTokens, Table) {
        u"1\x1f"
        u"2",
        {u"12"}},
+      {"tokens before and behind a dropped character",
+       u"1 2 3\x01"
+       u"4 5\t6",
+       {u"1", u"2", u"34", u"5", u"6"}},
       {"leading control character makes no token", u"\x01 x", {u"x"}},
       {"line break characters dropped", u"hk 5\r\n", {u"hk", u"5"}},
       {"full-width blank is a character", u"a\u3000b c", {u"a\u3000b", u"c"}},
@@ -93,25 +98,30 @@ std::u16string Numbers(int from, int to) {
 }
 
 TEST(SplitLineTokens, AtMost400Tokens) {
+  // The tokens may view the line: each line is kept while its tokens are looked at.
   TLineTokens t;
-  SplitLineTokens(Numbers(1, 399) + u" ", t);  // 399 tokens and the empty 400th
+  std::u16string line = Numbers(1, 399) + u" ";
+  SplitLineTokens(line, t);  // 399 tokens and the empty 400th
   EXPECT_EQ(t.n, 400);
   EXPECT_EQ(t.Token(398), u"399");
   EXPECT_EQ(t.Token(399), u"");
 
-  SplitLineTokens(Numbers(1, 400) + u" ", t);  // the empty 401st is beyond the limit
+  line = Numbers(1, 400) + u" ";
+  SplitLineTokens(line, t);  // the empty 401st is beyond the limit
   EXPECT_EQ(t.n, 400);
   EXPECT_EQ(t.Token(399), u"400");
 
   // A quote behind the limit belongs to an ignored token and changes nothing.
-  SplitLineTokens(Numbers(1, 100000) + u" \"a b", t);
+  line = Numbers(1, 100000) + u" \"a b";
+  SplitLineTokens(line, t);
   EXPECT_EQ(t.n, 400);
   EXPECT_EQ(t.Token(0), u"1");
   EXPECT_EQ(t.Token(399), u"400");
   EXPECT_EQ(t.Token(400), u"");  // outside the count
 
   // Splitting turned off in the 400th token keeps the rest of the line in it.
-  SplitLineTokens(Numbers(1, 399) + u" \"x y z", t);
+  line = Numbers(1, 399) + u" \"x y z";
+  SplitLineTokens(line, t);
   EXPECT_EQ(t.n, 400);
   EXPECT_EQ(t.Token(399), u"x y z");
 }
@@ -139,6 +149,60 @@ TEST(SplitLineTokens, HugeSingleToken) {
   EXPECT_EQ(t.Token(0).size(), 2u + 3'000'000u + 1u);
   EXPECT_EQ(t.Token(0).substr(0, 3), u"z1a");
   EXPECT_EQ(t.Token(0).back(), u'b');
+}
+
+// The splitting rules one code unit at a time, as plainly as they can be written.
+std::vector<std::u16string> SplitPlainly(std::u16string_view line) {
+  std::vector<std::u16string> tokens(1);
+  bool splitting = true;
+  for (char16_t c : line) {
+    if (splitting && (c == u' ' || c == u'\t')) {
+      if (!tokens.back().empty()) {
+        if (tokens.size() == 400) break;
+        tokens.emplace_back();
+      }
+    } else if (splitting && c == u'"') {
+      splitting = false;
+    } else if (splitting && c == u'=') {
+      tokens.back() += c;
+      splitting = false;
+    } else if (c >= u' ') {
+      tokens.back() += c;
+    }
+  }
+  if (tokens.size() == 1 && tokens[0].empty()) tokens.clear();
+  return tokens;
+}
+
+// Lines are scanned sixteen code units at a time: every kind of unit at every place of a block,
+// and lines of every length around the block size, against the plain rules.
+TEST(SplitLineTokens, AgreesWithThePlainRules) {
+  const char16_t units[] = {u'1',  u'.',    u'-',      u'a',      u' ',    u' ',
+                            u'\t', u'"',    u'=',      u'!',      u'\x01', u'\x1f',
+                            u'\0', u'\x7f', u'\u3000', u'\uFF76', 0xD800,  0xFFFF};
+  std::mt19937 rng(11);
+  TLineTokens t;
+  for (int n = 0; n < 50000; ++n) {
+    std::u16string line;
+    const int length = static_cast<int>(rng() % 70);
+    // Mostly ordinary units, with a special one now and then.
+    for (int k = 0; k < length; ++k)
+      line += rng() % 4 != 0 ? units[rng() % 5] : units[rng() % std::size(units)];
+    SplitLineTokens(line, t);
+    std::vector<std::u16string> got;
+    for (int i = 0; i < t.n; ++i) got.emplace_back(t.Token(i));
+    const std::vector<std::u16string> want = SplitPlainly(line);
+    ASSERT_TRUE(got == want) << "line " << n << ": " << Show(got) << " against " << Show(want);
+  }
+  // Beyond 400 tokens, with the limit reached in every place of a block.
+  for (int pad = 0; pad < 16; ++pad) {
+    std::u16string line(static_cast<std::size_t>(pad), u'x');
+    for (int k = 0; k < 420; ++k) line += u" 7";
+    SplitLineTokens(line, t);
+    std::vector<std::u16string> got;
+    for (int i = 0; i < t.n; ++i) got.emplace_back(t.Token(i));
+    ASSERT_EQ(got, SplitPlainly(line)) << "pad " << pad;
+  }
 }
 
 }  // namespace
