@@ -16,9 +16,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
+#include "BatchQueue.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "Scan16.h"
 #include "Tokenizer.h"
 #include "platform/Platform.h"
 
@@ -648,10 +653,11 @@ class TArrayPlan {
     ForEachArray([&](const auto& a, int n) { before_[k++] = Used(a, n); });
   }
 
-  // Counts the line (and its line end); plans once enough of the file is read.
-  void LineRead(std::u16string_view line) {
+  // Counts a line of `units` code units (and its line end); plans once enough of the file is
+  // read.
+  void LineRead(std::size_t units) {
     if (planAt_ == 0) return;
-    readUnits_ += line.size() + 2;
+    readUnits_ += units + 2;
     if (readUnits_ < planAt_) return;
     planAt_ = 0;
     const double rest = static_cast<double>(fileUnits_ - std::min(readUnits_, fileUnits_)) /
@@ -712,6 +718,26 @@ class TArrayPlan {
   std::array<std::size_t, 16> before_{};
 };
 
+// Moves p over the digits in front of it, gathering them into `digits` (which wraps beyond
+// 19 digits), eight at a time while the line has eight more units.
+[[gnu::always_inline]] inline void GatherDigits(const char16_t*& p, const char16_t* end,
+                                                std::uint64_t& digits) {
+  static constexpr std::uint64_t kScale[] = {1,      10,      100,      1000,     10000,
+                                             100000, 1000000, 10000000, 100000000};
+  while (end - p >= 8) {
+    std::uint64_t eight;
+    const int k = LeadingDigits8(p, eight);
+    digits = digits * kScale[k] + eight;
+    p += k;
+    if (k < 8) return;
+  }
+  for (; p != end; ++p) {
+    const unsigned d = static_cast<unsigned>(*p) - u'0';
+    if (d > 9) break;
+    digits = digits * 10 + d;
+  }
+}
+
 // The most common line of a file, four plain numbers, read in one pass over its code units:
 // the tokens are cut and their digits gathered as they are met, so that such a line is neither
 // copied into tokens nor walked a second time. Only the plain shape is taken: four numbers of an
@@ -734,20 +760,12 @@ bool ReadFourNumbers(std::u16string_view line, double (&v)[4]) {
     p += p != end && (*p == u'-' || *p == u'+');
     std::uint64_t digits = 0;
     const char16_t* const first = p;
-    for (; p != end; ++p) {
-      const unsigned d = static_cast<unsigned>(*p) - u'0';
-      if (d > 9) break;
-      digits = digits * 10 + d;
-    }
+    GatherDigits(p, end, digits);
     std::ptrdiff_t count = p - first;  // digits in front of the point and behind it
     std::ptrdiff_t fraction = 0;
     if (p != end && *p == u'.') {
       const char16_t* const point = ++p;
-      for (; p != end; ++p) {
-        const unsigned d = static_cast<unsigned>(*p) - u'0';
-        if (d > 9) break;
-        digits = digits * 10 + d;
-      }
+      GatherDigits(p, end, digits);
       fraction = p - point;
       count += fraction;
     }
@@ -771,6 +789,116 @@ void ReadLine(TJGdata& jg, std::u16string_view line, TLineTokens& t) {
   TRecordReader(jg, t).Apply();
 }
 
+// Lines as the reading thread hands them to the storing one: the numbers of a line of four
+// numbers, any other line as it is.
+struct TCutLine {
+  std::size_t units;  // the line's length
+  bool fourNumbers;
+};
+
+struct TCutLines {
+  std::vector<TCutLine> lines;
+  std::vector<double> numbers;  // four for each line of four numbers
+  std::u16string chars;         // the other lines, back to back
+  void Clear() {
+    lines.clear();
+    numbers.clear();
+    chars.clear();
+  }
+  bool Full() const { return lines.size() >= 8192 || chars.size() >= (1u << 18); }
+};
+
+// Reading a big file on two processors: the calling thread reads and decodes the lines and
+// takes the numbers of the lines of four numbers, while a second one splits the other lines and
+// stores them all, in the order of the file, exactly as ReadLine would one by one.
+class TReadAhead {
+ public:
+  TReadAhead(TJGdata& jg, TArrayPlan* plan) : jg_(jg), plan_(plan) {
+    storer_ = std::thread([this] { StoreAll(); });
+  }
+  ~TReadAhead() {
+    queue_.Stop();
+    if (storer_.joinable()) storer_.join();
+  }
+  TReadAhead(const TReadAhead&) = delete;
+  TReadAhead& operator=(const TReadAhead&) = delete;
+
+  // Adds one line to the batch being filled. Throws once the storing thread has stopped.
+  void Cut(std::u16string_view line) {
+    if (cur_ == nullptr) {
+      cur_ = queue_.Empty();
+      if (cur_ == nullptr) throw TStopped{};
+      cur_->Clear();
+    }
+    // The line's entry last: should memory run out on the way, the batch holds whole lines.
+    double v[4];
+    const bool four = ReadFourNumbers(line, v);
+    if (four)
+      cur_->numbers.insert(cur_->numbers.end(), v, v + 4);
+    else
+      cur_->chars.append(line);
+    cur_->lines.push_back({line.size(), four});
+    if (cur_->Full()) {
+      queue_.Filled(cur_);
+      cur_ = nullptr;
+    }
+  }
+
+  // Hands over the last lines and waits until all are stored: `loaded` as the reading went, or
+  // false when storing failed.
+  bool Finish(bool loaded) {
+    if (cur_ != nullptr) queue_.Filled(cur_);
+    cur_ = nullptr;
+    queue_.Finish();
+    storer_.join();
+    return loaded && !failed_;
+  }
+
+ private:
+  struct TStopped {};
+
+  void StoreAll() {
+    try {
+      TLineTokens t;
+      while (TCutLines* b = queue_.Next()) {
+        const double* v = b->numbers.data();
+        const char16_t* chars = b->chars.data();
+        for (const TCutLine& line : b->lines) {
+          if (line.fourNumbers) {
+            StoreFourNumbers(jg_, {v[0], v[1], v[2], v[3]});
+            v += 4;
+          } else {
+            SplitLineTokens({chars, line.units}, t);
+            TRecordReader(jg_, t).Apply();
+            chars += line.units;
+          }
+          if (plan_ != nullptr) plan_->LineRead(line.units);
+        }
+        queue_.Done(b);
+      }
+    } catch (...) {
+      // Out of memory storing: the reading stops here, as it would on one thread.
+      failed_ = true;
+      queue_.Stop();
+    }
+  }
+
+  TJGdata& jg_;
+  TArrayPlan* const plan_;
+  TBatchQueue<TCutLines> queue_{3};
+  TCutLines* cur_ = nullptr;
+  bool failed_ = false;  // written by the storing thread, read after it has ended
+  std::thread storer_;
+};
+
+// Files from this size on are read on two threads, where there are two processors.
+constexpr std::uint64_t kReadAheadBytes = 4u << 20;
+
+bool TwoProcessors() {
+  static const bool two = std::thread::hardware_concurrency() > 1;
+  return two;
+}
+
 }  // namespace
 
 void TJGdata::ParseTempLine(std::u16string_view line) {
@@ -792,14 +920,27 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
     TLineTokens t;
     platform::Encoding enc = platform::Encoding::Ansi;
     std::optional<TArrayPlan> plan;
-    const bool loaded =
-        platform::LoadTextFile(fn, enc,
-                               platform::LineSink(
-                                   [&](std::u16string_view line) {
-                                     ReadLine(*this, line, t);
-                                     if (plan) plan->LineRead(line);
-                                   },
-                                   [&](std::uint64_t bytes) { plan.emplace(*this, enc, bytes); }));
+    std::optional<TReadAhead> ahead;
+    auto onSize = [&](std::uint64_t bytes) {
+      plan.emplace(*this, enc, bytes);
+      if (bytes >= kReadAheadBytes && TwoProcessors()) {
+        try {
+          ahead.emplace(*this, &*plan);
+        } catch (const std::system_error&) {
+          // No second thread to be had: read on this one.
+        }
+      }
+    };
+    auto onLine = [&](std::u16string_view line) {
+      if (ahead) {
+        ahead->Cut(line);
+        return;
+      }
+      ReadLine(*this, line, t);
+      if (plan) plan->LineRead(line.size());
+    };
+    bool loaded = platform::LoadTextFile(fn, enc, platform::LineSink(onLine, onSize));
+    if (ahead) loaded = ahead->Finish(loaded);
     if (!loaded) return false;
     MojiCode = enc == platform::Encoding::Utf8;
     return true;

@@ -1,4 +1,4 @@
-// Sixteen characters at a time: the scanning steps of reading big exchange files. SSE2 where the
+// Many characters at a time: the scanning steps of reading big exchange files. SSE2 where the
 // processor has it (every x86-64 does, so both builds of the tool), a plain loop elsewhere.
 #pragma once
 
@@ -74,5 +74,43 @@ inline TUnitScan TokenScan16(const char16_t* p) {
       s.stops |= 1u << k;
   }
   return s;
+#endif
+}
+
+// The decimal digits that lead the eight code units at p: how many (0 to 8), and their value in
+// `value` (0 for none).
+inline int LeadingDigits8(const char16_t* p, std::uint64_t& value) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i d = _mm_sub_epi16(v, _mm_set1_epi16(u'0'));
+  // A digit's lane holds 0 to 9 now, every other lane (wrapped below '0') more than 9.
+  const __m128i isDigit =
+      _mm_cmpeq_epi16(_mm_subs_epu16(d, _mm_set1_epi16(9)), _mm_setzero_si128());
+  const unsigned lanes = static_cast<unsigned>(_mm_movemask_epi8(isDigit));  // two bits a lane
+  const int count = lanes == 0xFFFF ? 8 : __builtin_ctz(~lanes) / 2;
+  if (count == 0) {
+    value = 0;
+    return 0;
+  }
+  // The lanes as bytes, the first digit lowest; shifting drops the lanes behind the digits and
+  // puts zeros in front of them. Then pairs, fours and all eight are summed by multiplying.
+  std::uint64_t x;
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(&x), _mm_packus_epi16(d, d));
+  x <<= 8 * (8 - count);
+  x = x * 10 + (x >> 8);
+  x = (((x & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+       (((x >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+      32;
+  value = static_cast<std::uint32_t>(x);
+  return count;
+#else
+  int count = 0;
+  value = 0;
+  for (; count < 8; ++count) {
+    const unsigned d = static_cast<unsigned>(p[count]) - u'0';
+    if (d > 9) break;
+    value = value * 10 + d;
+  }
+  return count;
 #endif
 }

@@ -1,6 +1,7 @@
-// Reading a file big enough that the reader sizes its arrays from the first part of it: the
-// sizing must leave no trace in the store. The file's mix of records changes after the sampled
-// part, so that some arrays get more room than they need, some too little and some none.
+// Reading a file big enough that the reader sizes its arrays from the first part of it, and
+// reads on two threads where it can: neither may leave a trace in the store. The file's mix of
+// records changes after the sampled part, so that some arrays get more room than they need, some
+// too little and some none; attributes, polylines and dimensions carry state from line to line.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,6 +28,11 @@ std::vector<std::string> MixedLines() {
     if (firstPart ? k % 5 == 0 : k % 2 == 0) add("ci " + a + " " + b + " 3");  // circles
     if (!firstPart && k % 3 == 0) add("ch " + a + " 0 1 0 \"t" + a);           // texts
     if (!firstPart && k % 50 == 0) add("pl");
+    if (!firstPart && k % 50 == 20) add("#");
+    if (k % 11 == 0) add("lc" + std::to_string(k % 9));
+    if (k % 13 == 0) add("z1");
+    if (k % 97 == 0) add("msg");  // the next line of four numbers is a dimension's
+    if (k % 97 == 1) add("cs 0 0 1 0 \"d" + a);
   }
   return lines;
 }
@@ -55,6 +61,8 @@ TEST(ReadPlan, BigFileReadsAsItsLinesOneByOne) {
   ExpectSameArray("EntCirc", read.EntCirc, read.EntCircN, parsed.EntCirc, parsed.EntCircN);
   ExpectSameArray("EntText", read.EntText, read.EntTextN, parsed.EntText, parsed.EntTextN);
   ExpectSameArray("EntArc", read.EntArc, read.EntArcN, parsed.EntArc, parsed.EntArcN);
+  ExpectSameArray("EntDim", read.EntDim, read.EntDimN, parsed.EntDim, parsed.EntDimN);
+  ASSERT_GT(read.EntDimN, 1000);
   ASSERT_GT(read.EntLineN, 30000);
   ASSERT_GT(read.EntTextN, 30000);
 
@@ -66,9 +74,14 @@ TEST(ReadPlan, BigFileReadsAsItsLinesOneByOne) {
     const TJwwEntLine &x = read.EntLine[i], &y = parsed.EntLine[i];
     ASSERT_TRUE(x.x1 == y.x1 && x.y1 == y.y1 && x.x2 == y.x2 && x.y2 == y.y2 && x.CrvNo == y.CrvNo)
         << i;
+    ASSERT_TRUE(x.att.Col == y.att.Col && x.att.Attr == y.att.Attr && x.att.Lay == y.att.Lay) << i;
   }
   for (std::size_t i = 0; i < read.EntText.size() && i < parsed.EntText.size(); ++i)
     ASSERT_EQ(read.EntText[i].st, parsed.EntText[i].st) << i;
+  for (std::size_t i = 0; i < read.EntDim.size() && i < parsed.EntDim.size(); ++i) {
+    const TJwwEntDim &x = read.EntDim[i], &y = parsed.EntDim[i];
+    ASSERT_TRUE(x.lin.x1 == y.lin.x1 && x.lin.y2 == y.lin.y2 && x.txt.st == y.txt.st) << i;
+  }
 }
 
 }  // namespace
