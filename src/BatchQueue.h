@@ -1,6 +1,7 @@
-// Handing batches of work from one thread to another: a fixed set of batches goes round, filled
-// by the producer and emptied by the consumer, so that neither allocates per batch and the
-// producer never runs more than the set ahead.
+// Handing batches of work along a line of threads: a fixed set of batches goes round the stages,
+// each stage one thread that takes the batches in the order the stage before passed them on; the
+// last stage gives them back to the first, empty. No stage allocates per batch, and the first
+// never runs more than the set ahead of the last.
 #pragma once
 
 #include <condition_variable>
@@ -13,60 +14,44 @@
 template <class T>
 class TBatchQueue {
  public:
-  explicit TBatchQueue(std::size_t batches) {
+  // `batches` batches, all waiting for stage 0, of `stages` stages (at least two).
+  TBatchQueue(std::size_t batches, int stages) : ready_(stages), finished_(stages, false) {
     for (std::size_t k = 0; k < batches; ++k) {
       all_.push_back(std::make_unique<T>());
-      empty_.push_back(all_.back().get());
+      ready_[0].push_back(all_.back().get());
     }
   }
 
-  // Producer: a batch to fill (as the consumer left it), waiting while every batch is in use;
-  // nullptr once stopped.
-  T* Empty() {
+  // The next batch for `stage`, waiting for it; nullptr once stopped, or once the stage before
+  // has finished and every batch it passed on is taken. Stage 0 gets the batches as the last
+  // stage left them.
+  T* Take(int stage) {
     std::unique_lock lock(m_);
-    changed_.wait(lock, [&] { return stopped_ || !empty_.empty(); });
-    if (stopped_) return nullptr;
-    T* b = empty_.front();
-    empty_.pop_front();
+    std::deque<T*>& ready = ready_[stage];
+    changed_.wait(lock, [&] { return stopped_ || !ready.empty() || finished_[stage]; });
+    if (stopped_ || ready.empty()) return nullptr;
+    T* b = ready.front();
+    ready.pop_front();
     return b;
   }
-  // Producer: hands a filled batch over.
-  void Filled(T* b) {
+  // Hands a batch from `stage` to the next one (from the last back to stage 0).
+  void Pass(int stage, T* b) {
     {
       std::lock_guard lock(m_);
-      filled_.push_back(b);
+      ready_[Next(stage)].push_back(b);
     }
     changed_.notify_all();
   }
-  // Producer: there will be no more batches.
-  void Finish() {
+  // `stage` passes on no more batches.
+  void Finish(int stage) {
     {
       std::lock_guard lock(m_);
-      finished_ = true;
-    }
-    changed_.notify_all();
-  }
-
-  // Consumer: the next filled batch, in the order they were filled, waiting for it; nullptr once
-  // all are taken and the producer has finished, or once stopped.
-  T* Next() {
-    std::unique_lock lock(m_);
-    changed_.wait(lock, [&] { return stopped_ || !filled_.empty() || finished_; });
-    if (stopped_ || filled_.empty()) return nullptr;
-    T* b = filled_.front();
-    filled_.pop_front();
-    return b;
-  }
-  // Consumer: gives an emptied batch back.
-  void Done(T* b) {
-    {
-      std::lock_guard lock(m_);
-      empty_.push_back(b);
+      finished_[Next(stage)] = true;
     }
     changed_.notify_all();
   }
 
-  // Either side: stops the other; every waiting call returns nullptr.
+  // Any stage: stops all the others; every waiting call returns nullptr.
   void Stop() {
     {
       std::lock_guard lock(m_);
@@ -76,9 +61,14 @@ class TBatchQueue {
   }
 
  private:
+  std::size_t Next(int stage) const {
+    return (static_cast<std::size_t>(stage) + 1) % ready_.size();
+  }
+
   std::vector<std::unique_ptr<T>> all_;
   std::mutex m_;
   std::condition_variable changed_;
-  std::deque<T*> empty_, filled_;
-  bool finished_ = false, stopped_ = false;
+  std::vector<std::deque<T*>> ready_;  // the batches waiting for each stage
+  std::vector<bool> finished_;         // the stage before has finished
+  bool stopped_ = false;
 };

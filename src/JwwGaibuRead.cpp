@@ -10,6 +10,7 @@
 // attribute state can be set to anything by the building calls, and DataFree empties the arrays.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -675,11 +676,23 @@ class TArrayPlan {
         if (room <= a.capacity()) return;
         a.reserve(room);
         platform::PreferLargePages(a.data(), a.capacity() * sizeof(a[0]));
+        // The entries the rest of the file is expected to add, without the quarter more.
+        const std::size_t expected = std::min(
+            a.capacity(), used + static_cast<std::size_t>(rest * static_cast<double>(added)));
+        ahead_.push_back(
+            {reinterpret_cast<char*>(a.data() + used), (expected - used) * sizeof(a[0])});
       });
     } catch (...) {
       // No memory for the plan: the arrays grow as they would have.
     }
+    Populate();
   }
+
+  ~TArrayPlan() {
+    if (populator_.joinable()) populator_.join();
+  }
+  TArrayPlan(const TArrayPlan&) = delete;
+  TArrayPlan& operator=(const TArrayPlan&) = delete;
 
  private:
   static constexpr std::uint64_t kSmallestFile = 4u << 20;  // code units
@@ -712,10 +725,32 @@ class TArrayPlan {
     f(g.EntSldG, g.EntSldGN);
   }
 
+  // Fresh pages cost the thread that first writes them nearly as much as the rest of storing:
+  // another thread has them handed out while the file is read. The arrays keep their blocks
+  // for that while, as long as the estimate holds; should one outgrow it, the advice on its
+  // old block does no harm.
+  void Populate() {
+    if (ahead_.empty()) return;
+    try {
+      populator_ = std::thread([this] {
+        for (const TRange& r : ahead_) platform::PopulatePages(r.p, r.bytes);
+      });
+    } catch (const std::system_error&) {
+      // No thread: the pages are filled as they are written.
+    }
+  }
+
+  struct TRange {
+    char* p;
+    std::size_t bytes;
+  };
+
   TJGdata& jg_;
   std::uint64_t fileUnits_ = 0, readUnits_ = 0;
   std::uint64_t planAt_ = 0;  // units read when the plan is made; 0: no plan (any more)
   std::array<std::size_t, 16> before_{};
+  std::vector<TRange> ahead_;  // the parts of the arrays to have populated
+  std::thread populator_;
 };
 
 // Moves p over the digits in front of it, gathering them into `digits` (which wraps beyond
@@ -789,8 +824,8 @@ void ReadLine(TJGdata& jg, std::u16string_view line, TLineTokens& t) {
   TRecordReader(jg, t).Apply();
 }
 
-// Lines as the reading thread hands them to the storing one: the numbers of a line of four
-// numbers, any other line as it is.
+// Lines on their way from the reading thread to the storing one: every line as it is, and the
+// numbers of each line of four numbers once they are taken.
 struct TCutLine {
   std::size_t units;  // the line's length
   bool fourNumbers;
@@ -799,7 +834,7 @@ struct TCutLine {
 struct TCutLines {
   std::vector<TCutLine> lines;
   std::vector<double> numbers;  // four for each line of four numbers
-  std::u16string chars;         // the other lines, back to back
+  std::u16string chars;         // the lines, back to back
   void Clear() {
     lines.clear();
     numbers.clear();
@@ -808,59 +843,91 @@ struct TCutLines {
   bool Full() const { return lines.size() >= 8192 || chars.size() >= (1u << 18); }
 };
 
-// Reading a big file on two processors: the calling thread reads and decodes the lines and
-// takes the numbers of the lines of four numbers, while a second one splits the other lines and
-// stores them all, in the order of the file, exactly as ReadLine would one by one.
+// Takes the numbers of the lines of four numbers in a batch.
+void TakeFourNumbers(TCutLines& b) {
+  const char16_t* chars = b.chars.data();
+  for (TCutLine& line : b.lines) {
+    double v[4];
+    line.fourNumbers = ReadFourNumbers({chars, line.units}, v);
+    if (line.fourNumbers) b.numbers.insert(b.numbers.end(), v, v + 4);
+    chars += line.units;
+  }
+}
+
+// Reading a big file on more than one processor, in three stages of a thread each: the calling
+// thread reads and decodes the lines, the second takes the numbers of the lines of four numbers,
+// the third splits the other lines and stores them all, in the order of the file, exactly as
+// ReadLine would one by one. The stages take about a quarter, a third and the rest of the work;
+// on two processors the three threads share them.
 class TReadAhead {
  public:
   TReadAhead(TJGdata& jg, TArrayPlan* plan) : jg_(jg), plan_(plan) {
     storer_ = std::thread([this] { StoreAll(); });
+    try {
+      numberer_ = std::thread([this] { NumberAll(); });
+    } catch (...) {
+      queue_.Stop();
+      storer_.join();
+      throw;
+    }
   }
   ~TReadAhead() {
     queue_.Stop();
+    if (numberer_.joinable()) numberer_.join();
     if (storer_.joinable()) storer_.join();
   }
   TReadAhead(const TReadAhead&) = delete;
   TReadAhead& operator=(const TReadAhead&) = delete;
 
-  // Adds one line to the batch being filled. Throws once the storing thread has stopped.
+  // Adds one line to the batch being filled. Throws once another thread has stopped.
   void Cut(std::u16string_view line) {
     if (cur_ == nullptr) {
-      cur_ = queue_.Empty();
+      cur_ = queue_.Take(kRead);
       if (cur_ == nullptr) throw TStopped{};
       cur_->Clear();
     }
     // The line's entry last: should memory run out on the way, the batch holds whole lines.
-    double v[4];
-    const bool four = ReadFourNumbers(line, v);
-    if (four)
-      cur_->numbers.insert(cur_->numbers.end(), v, v + 4);
-    else
-      cur_->chars.append(line);
-    cur_->lines.push_back({line.size(), four});
-    if (cur_->Full()) {
-      queue_.Filled(cur_);
-      cur_ = nullptr;
-    }
+    cur_->chars.append(line);
+    cur_->lines.push_back({line.size(), false});
+    if (cur_->Full()) Hand();
   }
 
   // Hands over the last lines and waits until all are stored: `loaded` as the reading went, or
-  // false when storing failed.
+  // false when numbering or storing failed.
   bool Finish(bool loaded) {
-    if (cur_ != nullptr) queue_.Filled(cur_);
-    cur_ = nullptr;
-    queue_.Finish();
+    if (cur_ != nullptr) Hand();
+    queue_.Finish(kRead);
+    numberer_.join();
     storer_.join();
     return loaded && !failed_;
   }
 
  private:
   struct TStopped {};
+  enum { kRead, kNumber, kStore };
+
+  void Hand() {
+    queue_.Pass(kRead, cur_);
+    cur_ = nullptr;
+  }
+
+  void NumberAll() {
+    try {
+      while (TCutLines* b = queue_.Take(kNumber)) {
+        TakeFourNumbers(*b);
+        queue_.Pass(kNumber, b);
+      }
+      queue_.Finish(kNumber);
+    } catch (...) {
+      failed_ = true;
+      queue_.Stop();
+    }
+  }
 
   void StoreAll() {
     try {
       TLineTokens t;
-      while (TCutLines* b = queue_.Next()) {
+      while (TCutLines* b = queue_.Take(kStore)) {
         const double* v = b->numbers.data();
         const char16_t* chars = b->chars.data();
         for (const TCutLine& line : b->lines) {
@@ -870,11 +937,11 @@ class TReadAhead {
           } else {
             SplitLineTokens({chars, line.units}, t);
             TRecordReader(jg_, t).Apply();
-            chars += line.units;
           }
+          chars += line.units;
           if (plan_ != nullptr) plan_->LineRead(line.units);
         }
-        queue_.Done(b);
+        queue_.Pass(kStore, b);
       }
     } catch (...) {
       // Out of memory storing: the reading stops here, as it would on one thread.
@@ -885,13 +952,13 @@ class TReadAhead {
 
   TJGdata& jg_;
   TArrayPlan* const plan_;
-  TBatchQueue<TCutLines> queue_{3};
+  TBatchQueue<TCutLines> queue_{4, 3};
   TCutLines* cur_ = nullptr;
-  bool failed_ = false;  // written by the storing thread, read after it has ended
-  std::thread storer_;
+  std::atomic<bool> failed_{false};
+  std::thread storer_, numberer_;
 };
 
-// Files from this size on are read on two threads, where there are two processors.
+// Files from this size on are read on three threads, where there is more than one processor.
 constexpr std::uint64_t kReadAheadBytes = 4u << 20;
 
 bool TwoProcessors() {
@@ -927,7 +994,7 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
         try {
           ahead.emplace(*this, &*plan);
         } catch (const std::system_error&) {
-          // No second thread to be had: read on this one.
+          // No other thread to be had: read on this one.
         }
       }
     };

@@ -77,6 +77,11 @@ void SetEscapeOverride(EscapeOverride state);
 // one page fault per 2 MB instead of one per 4 KB. Changes nothing else.
 void PreferLargePages(void* p, std::size_t bytes);
 
+// Has the system back the whole pages among the `bytes` at `p` with memory now, as a write to
+// each would, without changing what they hold (on Linux; elsewhere nothing). Run on a thread of
+// its own, it takes the clearing of fresh pages off the thread that is about to fill them.
+void PopulatePages(void* p, std::size_t bytes);
+
 // The running executable's full file name.
 std::u16string ExecutableFileName();
 

@@ -347,6 +347,19 @@ void PreferLargePages(void* p, std::size_t bytes) {
 #endif
 }
 
+void PopulatePages(void* p, std::size_t bytes) {
+#if defined(MADV_POPULATE_WRITE)
+  const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(p) + page - 1) & ~(page - 1);
+  const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(page - 1);
+  // An older kernel refuses the advice; the pages are then filled as they are written.
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+  (void)p;
+  (void)bytes;
+#endif
+}
+
 std::u16string ExecutableFileName() {
   try {
     std::string buf(256, '\0');

@@ -339,6 +339,10 @@ void PreferLargePages(void*, std::size_t) {
   // Large pages need a privilege on Windows and must be allocated as such: nothing to do.
 }
 
+void PopulatePages(void*, std::size_t) {
+  // Windows has no way of faulting fresh private pages in short of writing them: nothing to do.
+}
+
 std::u16string ExecutableFileName() {
   try {
     // Paths may be longer than MAX_PATH; the call tells by filling the buffer to the brim.

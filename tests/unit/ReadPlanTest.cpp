@@ -1,5 +1,5 @@
 // Reading a file big enough that the reader sizes its arrays from the first part of it, and
-// reads on two threads where it can: neither may leave a trace in the store. The file's mix of
+// reads on three threads where it can: neither may leave a trace in the store. The file's mix of
 // records changes after the sampled part, so that some arrays get more room than they need, some
 // too little and some none; attributes, polylines and dimensions carry state from line to line.
 #include <gtest/gtest.h>
