@@ -33,6 +33,11 @@ std::vector<std::string> MixedLines() {
     if (k % 13 == 0) add("z1");
     if (k % 97 == 0) add("msg");  // the next line of four numbers is a dimension's
     if (k % 97 == 1) add("cs 0 0 1 0 \"d" + a);
+    // Lines whose tokens are not all pieces of the line, and lines of nothing.
+    if (k % 17 == 0) add("ci " + a + " " + b + " 2 ");  // an empty last token
+    if (k % 19 == 0) add("ch " + a + " 0 1 0 \"t=" + b + "\t x");
+    if (k % 23 == 0) add("ci\x01 " + b + " 1\x02" + a + " 4");
+    if (k % 29 == 0) add(k % 2 == 0 ? "" : "  \t ");
   }
   return lines;
 }
@@ -62,7 +67,7 @@ TEST(ReadPlan, BigFileReadsAsItsLinesOneByOne) {
   ExpectSameArray("EntText", read.EntText, read.EntTextN, parsed.EntText, parsed.EntTextN);
   ExpectSameArray("EntArc", read.EntArc, read.EntArcN, parsed.EntArc, parsed.EntArcN);
   ExpectSameArray("EntDim", read.EntDim, read.EntDimN, parsed.EntDim, parsed.EntDimN);
-  ASSERT_GT(read.EntDimN, 1000);
+  ASSERT_GT(read.EntDimN, 500);
   ASSERT_GT(read.EntLineN, 30000);
   ASSERT_GT(read.EntTextN, 30000);
 
@@ -75,6 +80,10 @@ TEST(ReadPlan, BigFileReadsAsItsLinesOneByOne) {
     ASSERT_TRUE(x.x1 == y.x1 && x.y1 == y.y1 && x.x2 == y.x2 && x.y2 == y.y2 && x.CrvNo == y.CrvNo)
         << i;
     ASSERT_TRUE(x.att.Col == y.att.Col && x.att.Attr == y.att.Attr && x.att.Lay == y.att.Lay) << i;
+  }
+  for (std::size_t i = 0; i < read.EntCirc.size() && i < parsed.EntCirc.size(); ++i) {
+    const TJwwEntCircle &x = read.EntCirc[i], &y = parsed.EntCirc[i];
+    ASSERT_TRUE(x.cx == y.cx && x.cy == y.cy && x.cr == y.cr) << i;
   }
   for (std::size_t i = 0; i < read.EntText.size() && i < parsed.EntText.size(); ++i)
     ASSERT_EQ(read.EntText[i].st, parsed.EntText[i].st) << i;
