@@ -28,7 +28,7 @@ cp "$bin/w326" "$work/tool/w326"
 printf 'ok\n' >"$work/ok.txt"
 
 echo "bench: reading ($mb MB file, $(wc -l <"$big") lines)" >&2
-hyperfine --warmup 1 --runs 7 --export-json "$work/read.json" \
+hyperfine --warmup 2 --runs 15 --export-json "$work/read.json" \
   -n "wc -l" "wc -l $big" \
   -n "awk NF" "awk '{n+=NF} END {print n}' $big" \
   -n "OpenTempFile" "$bin/jgbench_read $big" >/dev/null
