@@ -334,13 +334,22 @@ void SetEscapeOverride(EscapeOverride state) {
   gEscapeOverride.store(state);
 }
 
+namespace {
+
+// Gives `advice` for the whole pages of `page` bytes that lie inside the `bytes` at p: advice
+// applies to whole pages, and the block's first and last may be shared with other memory.
+[[maybe_unused]] void AdviseWholePages(void* p, std::size_t bytes, std::uintptr_t page,
+                                       int advice) {
+  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(p) + page - 1) & ~(page - 1);
+  const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(page - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, advice);
+}
+
+}  // namespace
+
 void PreferLargePages(void* p, std::size_t bytes) {
 #if defined(MADV_HUGEPAGE)
-  // Only whole large pages inside the block: the advice applies to whole pages.
-  constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
-  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(p) + kLarge - 1) & ~(kLarge - 1);
-  const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kLarge - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  AdviseWholePages(p, bytes, std::uintptr_t{2} << 20, MADV_HUGEPAGE);
 #else
   (void)p;
   (void)bytes;
@@ -349,11 +358,9 @@ void PreferLargePages(void* p, std::size_t bytes) {
 
 void PopulatePages(void* p, std::size_t bytes) {
 #if defined(MADV_POPULATE_WRITE)
-  const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(p) + page - 1) & ~(page - 1);
-  const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(page - 1);
   // An older kernel refuses the advice; the pages are then filled as they are written.
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+  AdviseWholePages(p, bytes, static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE)),
+                   MADV_POPULATE_WRITE);
 #else
   (void)p;
   (void)bytes;
