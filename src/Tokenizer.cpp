@@ -11,19 +11,6 @@
 
 namespace {
 
-// Four code units at a time: most of a line is digits, signs and points.
-constexpr std::uint64_t kLanes = 0x0001000100010001ull;
-constexpr std::uint64_t kLaneHighs = 0x8000800080008000ull;
-
-// The top bit of each lane that may hold a blank, a control character, '"' or '=': every lane
-// up to '"' is marked (so '!' too, which the caller then copies like any other character: one
-// test less for every four code units). Only the lowest marked lane is exact (a borrow may mark
-// lanes above it), which is the one that is used.
-std::uint64_t SpecialLanes(std::uint64_t v) {
-  auto zeroLanes = [](std::uint64_t x) { return (x - kLanes) & ~x & kLaneHighs; };
-  return ((v - kLanes * (u'"' + 1)) & ~v & kLaneHighs) | zeroLanes(v ^ (kLanes * u'='));
-}
-
 // Splitting from the first code unit that is neither a separator nor copied as it stands (a
 // control character, '"' or '='): token i so far is [cur, p) of the line, and it and the tokens
 // behind it are built in out.chars.
@@ -40,25 +27,22 @@ void SplitCopying(const char16_t* cur, const char16_t* p, const char16_t* const 
   // Splitting on, until the first double quote or "=".
   bool splittingOff = false;
   while (p < end) {
-    // Ordinary characters four at a time, up to the next special one. All four are copied:
-    // those behind the special one are overwritten later or lie behind the last token. (buf has
-    // room: no more units are written than have been read.)
-    if constexpr (std::endian::native == std::endian::little) {
-      while (end - p >= 4) {
-        std::uint64_t v;
-        std::memcpy(&v, p, sizeof v);
-        std::memcpy(buf + w, &v, sizeof v);
-        const std::uint64_t special = SpecialLanes(v);
-        if (special == 0) {
-          w += 4;
-          p += 4;
-          continue;
-        }
-        const int ordinary = std::countr_zero(special) / 16;
-        w += ordinary;
-        p += ordinary;
-        break;
+    // Ordinary characters sixteen at a time, up to the next blank or special one (the units
+    // TokenScan16 marks). All sixteen are copied: those behind it are overwritten later or lie
+    // behind the last token. (buf has room: no more units are written than have been read.)
+    while (end - p >= 16) {
+      std::memcpy(buf + w, p, 16 * sizeof(char16_t));
+      const TUnitScan s = TokenScan16(p);
+      const std::uint32_t special = s.blanks | s.stops;
+      if (special == 0) {
+        w += 16;
+        p += 16;
+        continue;
       }
+      const int ordinary = std::countr_zero(special);
+      w += static_cast<std::size_t>(ordinary);
+      p += ordinary;
+      break;
     }
     if (p == end) break;
     const char16_t c = *p++;
