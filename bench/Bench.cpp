@@ -14,8 +14,8 @@
 #include "ExchangeGen.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "Platform.h"
 #include "Utf.h"
-#include "platform/Platform.h"
 
 namespace {
 

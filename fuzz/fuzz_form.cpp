@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "FuzzFolder.h"
+#include "Platform.h"
 #include "Unit1.h"
 #include "Utf.h"
-#include "platform/Platform.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "FuzzFolder.h"
 #include "JwwGaibu.h"
-#include "platform/Platform.h"
+#include "Platform.h"
 
 namespace {
 

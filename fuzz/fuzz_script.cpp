@@ -15,7 +15,7 @@
 
 #include "FuzzFolder.h"
 #include "JgTool.h"
-#include "platform/Platform.h"
+#include "Platform.h"
 
 namespace {
 

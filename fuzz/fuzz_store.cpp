@@ -11,7 +11,7 @@
 
 #include "FuzzFolder.h"
 #include "JwwGaibu.h"
-#include "platform/Platform.h"
+#include "Platform.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 
 #include "JgTool.h"
 #include "JwwGaibu.h"
+#include "Platform.h"
 #include "Utf.h"
-#include "platform/Platform.h"
 
 namespace {
 

@@ -1,15 +1,16 @@
 // jgtool: a developer command line over the exchange library.
 //   jgtool dump FILE     read FILE with OpenTempFile and print the whole store as JSON
 //   jgtool run SCRIPT    run a script of library calls ("-" for stdin)
+#include "JgTool.h"
+
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "JgTool.h"
 #include "JwwGaibu.h"
+#include "Platform.h"
 #include "Utf.h"
-#include "platform/Platform.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "Platform.h"
 #include "Unit1.h"
 #include "Utf.h"
-#include "platform/Platform.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform.h"
 #include "Unit1.h"
-#include "platform/Platform.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <cstring>
 #include <memory>
 
+#include "Platform.h"
+#include "TextLines.h"
 #include "Utf.h"
-#include "platform/Platform.h"
-#include "platform/TextLines.h"
 
 namespace platform {
 namespace {

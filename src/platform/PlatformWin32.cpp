@@ -8,9 +8,9 @@
 #include <cstring>
 #include <memory>
 
+#include "Platform.h"
+#include "TextLines.h"
 #include "Utf.h"
-#include "platform/Platform.h"
-#include "platform/TextLines.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows wide characters are UTF-16 units");
 

@@ -1,7 +1,7 @@
 // Cutting a text file into lines: byte-order marks, the three encodings, the three line ends.
 // A file of tens of megabytes passes through here, so the byte encodings are scanned sixteen
 // bytes at a time, and pure ASCII lines are widened during the scan.
-#include "platform/TextLines.h"
+#include "TextLines.h"
 
 #include <algorithm>
 #include <bit>

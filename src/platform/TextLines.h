@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/Platform.h"
+#include "Platform.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-// The Windows build's sine and cosine (platform/AccurateTrig.h), held against the C library here
+// The Windows build's sine and cosine (AccurateTrig.h), held against the C library here
 // and against correctly rounded values worked out with 80-digit decimal arithmetic.
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <random>
 
-#include "platform/AccurateTrig.h"
+#include "AccurateTrig.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ const Exact kExact[] = {
 TEST(AccurateTrig, GivesTheCorrectlyRoundedValues) {
   for (const Exact& e : kExact) {
     double s = 0, c = 0;
-    ASSERT_TRUE(platform::AccurateSinCos(e.x, s, c)) << e.x;
+    ASSERT_TRUE(accurate::AccurateSinCos(e.x, s, c)) << e.x;
     EXPECT_EQ(s, e.sin) << std::hexfloat << "sin " << e.x;
     EXPECT_EQ(c, e.cos) << std::hexfloat << "cos " << e.x;
   }
@@ -58,7 +58,7 @@ TEST(AccurateTrig, StaysWithinOneUnitOfTheCLibrary) {
   std::uniform_real_distribution<double> large(-1.6e6, 1.6e6);
   auto check = [](double x) {
     double s = 0, c = 0;
-    ASSERT_TRUE(platform::AccurateSinCos(x, s, c)) << x;
+    ASSERT_TRUE(accurate::AccurateSinCos(x, s, c)) << x;
     ASSERT_LE(Ulps(s, std::sin(x)), 1) << std::hexfloat << "sin " << x;
     ASSERT_LE(Ulps(c, std::cos(x)), 1) << std::hexfloat << "cos " << x;
   };
@@ -78,19 +78,19 @@ TEST(AccurateTrig, StaysWithinOneUnitOfTheCLibrary) {
 
 TEST(AccurateTrig, EdgesAndArgumentsLeftToTheSystem) {
   double s = 7, c = 7;
-  ASSERT_TRUE(platform::AccurateSinCos(-0.0, s, c));
+  ASSERT_TRUE(accurate::AccurateSinCos(-0.0, s, c));
   EXPECT_TRUE(s == 0.0 && std::signbit(s));
   EXPECT_EQ(c, 1.0);
-  ASSERT_TRUE(platform::AccurateSinCos(1e-300, s, c));
+  ASSERT_TRUE(accurate::AccurateSinCos(1e-300, s, c));
   EXPECT_EQ(s, 1e-300);
   EXPECT_EQ(c, 1.0);
   for (double x : {INFINITY, -INFINITY, NAN}) {
-    ASSERT_TRUE(platform::AccurateSinCos(x, s, c));
+    ASSERT_TRUE(accurate::AccurateSinCos(x, s, c));
     EXPECT_TRUE(std::isnan(s) && std::isnan(c)) << x;
   }
   s = c = 7;
-  EXPECT_FALSE(platform::AccurateSinCos(1e7, s, c));
-  EXPECT_FALSE(platform::AccurateSinCos(-1e300, s, c));
+  EXPECT_FALSE(accurate::AccurateSinCos(1e7, s, c));
+  EXPECT_FALSE(accurate::AccurateSinCos(-1e300, s, c));
   EXPECT_EQ(s, 7);
   EXPECT_EQ(c, 7);
 }

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "Platform.h"
 #include "Utf.h"
-#include "platform/Platform.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform.h"
 #include "Utf.h"
-#include "platform/Platform.h"
 
 namespace fs = std::filesystem;
 

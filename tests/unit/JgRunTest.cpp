@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "Platform.h"
 #include "Utf.h"
-#include "platform/Platform.h"
 
 namespace fs = std::filesystem;
 

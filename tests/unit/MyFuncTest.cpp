@@ -12,9 +12,10 @@
 #include <random>
 #include <string>
 
+#include "FileHelpers.h"
 #include "MyFunc.h"
+#include "Platform.h"
 #include "Utf.h"
-#include "platform/Platform.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform.h"
 #include "Utf.h"
-#include "platform/Platform.h"
 
 namespace {
 

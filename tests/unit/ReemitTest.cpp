@@ -16,8 +16,8 @@
 
 #include "JwwGaibu.h"
 #include "JwwGaibuReemit.h"
+#include "Platform.h"
 #include "Utf.h"
-#include "platform/Platform.h"
 
 namespace {
 

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "FileHelpers.h"
 #include "JwwGaibu.h"
 #include "JwwGaibuLine.h"
 #include "MyFunc.h"
-#include "platform/Platform.h"
+#include "Platform.h"
 
 void TJGdata::SendMem(const std::u16string& s) {
   GrowAppend(t_Mem, t_MemN) = s;

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace platform {
+namespace accurate {
 namespace trig {
 
 inline std::uint32_t HighWord(double x) {
@@ -188,4 +188,4 @@ inline bool AccurateSinCos(double x, double& s, double& c) {
   return true;
 }
 
-}  // namespace platform
+}  // namespace accurate

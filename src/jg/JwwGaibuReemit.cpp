@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "FileHelpers.h"
 #include "JwwGaibu.h"
-#include "MyFunc.h"
 
 namespace {
 

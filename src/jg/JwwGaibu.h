@@ -219,9 +219,9 @@ class TJGdata {
   std::vector<TJwwIndPoint> IPoints;  // always 100 entries
   int IPointN = 0;
   bool WidF = false;
-  std::vector<int> LGrpStat;            // 16
+  std::vector<int> LGrpStat;             // 16
   std::vector<std::u16string> LGrpName;  // 16
-  std::vector<int> LayStat;             // 256, index group * 16 + layer
+  std::vector<int> LayStat;              // 256, index group * 16 + layer
   std::vector<std::u16string> LayName;   // 256
 
   // ======== the entity store ========
@@ -297,8 +297,8 @@ class TJGdata {
              double ty2, const std::u16string& m);
   void A_Solid2(double ax1, double ay1, double ax2, double ay2);
   void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
-  void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
-                double ax4, double ay4);
+  void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3, double ax4,
+                double ay4);
   void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                 int acod);
   void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
@@ -349,10 +349,8 @@ class TJGdata {
                 double y4);
   void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, int cod);
   void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da, int cod);
-  void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
-                double ri);
-  void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
-                double ri);
+  void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri);
+  void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
 
   // ======== re-emitting the store ========
   void S_EntAll(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8);

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "MyFunc.h"
-#include "platform/Platform.h"
+#include "Platform.h"
 
 const char16_t kAppTitle[] = u"w326 - 補助線の作図";
 

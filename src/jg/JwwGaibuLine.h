@@ -29,8 +29,7 @@ std::u16string DimLengthText(double x1, double y1, double x2, double y2);
 
 // The text kind as A_Mjs and S_Mjs take it: mode 1 converts the colour; a kind outside 0 to 10
 // becomes the host's current one, with the host's free sizes and colour when that is 0.
-void ResolveTextKind(TJGdata& jg, int& mjs, double& mw, double& mh, double& md, int& col,
-                     int mode);
+void ResolveTextKind(TJGdata& jg, int& mjs, double& mw, double& mh, double& md, int& col, int mode);
 
 // The width as A_Wid and S_Wid take it: -1 is the host's current width, outside 0 to 30000 is 0.
 int ResolveWidth(const TJGdata& jg, int wid);

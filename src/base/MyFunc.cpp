@@ -7,8 +7,6 @@
 #include <limits>
 #include <string>
 
-#include "platform/Platform.h"
-
 namespace {
 
 bool IsDigit(char16_t c) {
@@ -363,20 +361,6 @@ int SurrogateKind(std::u16string_view s) {
   if (c >= 0xD800 && c <= 0xDBFF) return 1;
   if (c >= 0xDC00 && c <= 0xDFFF) return 2;
   return 0;
-}
-
-// ---- files and keys ----
-
-bool FileFound(const std::u16string& name) {
-  return !name.empty() && platform::FileExists(name);
-}
-
-bool DeleteFileQuiet(const std::u16string& name) {
-  return !name.empty() && platform::RemoveFile(name);
-}
-
-bool EscPressed() {
-  return platform::EscapeKeyDown();
 }
 
 int MakeRGB(int r, int g, int b) {

@@ -1,7 +1,7 @@
 // The Windows build's sine and cosine. The linker sends every call of sin, cos and sincos (the
 // compiler joins a sine and a cosine of the same angle into one sincos) here (--wrap, see
 // CMakeLists.txt) instead of to the runtime's x87 versions; see AccurateTrig.h for why.
-#include "platform/AccurateTrig.h"
+#include "AccurateTrig.h"
 
 extern "C" {
 
@@ -11,17 +11,17 @@ void __real_sincos(double x, double* s, double* c);
 
 double __wrap_sin(double x) {
   double s, c;
-  return platform::AccurateSinCos(x, s, c) ? s : __real_sin(x);
+  return accurate::AccurateSinCos(x, s, c) ? s : __real_sin(x);
 }
 
 double __wrap_cos(double x) {
   double s, c;
-  return platform::AccurateSinCos(x, s, c) ? c : __real_cos(x);
+  return accurate::AccurateSinCos(x, s, c) ? c : __real_cos(x);
 }
 
 void __wrap_sincos(double x, double* s, double* c) {
   double ss, cc;
-  if (platform::AccurateSinCos(x, ss, cc)) {
+  if (accurate::AccurateSinCos(x, ss, cc)) {
     *s = ss;
     *c = cc;
   } else {

@@ -83,7 +83,6 @@ void TJGdata::A_Attr(int att) {
 
 // ---- the appenders ----
 
-
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
   if (PointsCoincide(ax1, ay1, ax2, ay2)) return;
   TJwwEntLine& r = StoreEntity(*this, kEntLine, EntLine, EntLineN);

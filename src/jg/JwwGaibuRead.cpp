@@ -22,11 +22,12 @@
 #include <vector>
 
 #include "BatchQueue.h"
+#include "FileHelpers.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "Platform.h"
 #include "Scan16.h"
 #include "Tokenizer.h"
-#include "platform/Platform.h"
 
 namespace {
 

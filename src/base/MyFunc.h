@@ -1,5 +1,6 @@
-// Small text, number, file and plane-geometry helpers. None of them fails: bad number text reads
-// as 0, out-of-range arguments give neutral results, file operations answer true or false.
+// Small text, number and plane-geometry helpers. None of them fails: bad number text reads as 0,
+// out-of-range arguments give neutral results. (The file and key helpers sit in the platform
+// layer's FileHelpers.h: this layer knows no operating system.)
 // Texts are UTF-16; every index is 0-based and counts UTF-16 code units.
 #pragma once
 
@@ -11,7 +12,8 @@ int StrToIntZero(std::u16string_view s);
 std::u16string IntToText(int n);
 double StrToFloatZero(std::u16string_view s);
 std::u16string FloatToText(double x);
-// Upper-case hexadecimal, at least one digit, no prefix; negative values as 32-bit two's complement.
+// Upper-case hexadecimal, at least one digit, no prefix; negative values as 32-bit two's
+// complement.
 std::u16string IntToHex(int n);
 
 // ---- text ----
@@ -23,11 +25,6 @@ std::u16string TextMid(std::u16string_view s, int i, int n);
 std::u16string DeleteBlanks(std::u16string_view s);
 bool IsHankaku(std::u16string_view s);
 int SurrogateKind(std::u16string_view s);
-
-// ---- files and keys ----
-bool FileFound(const std::u16string& name);
-bool DeleteFileQuiet(const std::u16string& name);
-bool EscPressed();
 
 int MakeRGB(int r, int g, int b);
 

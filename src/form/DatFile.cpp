@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "FileHelpers.h"
 #include "MyFunc.h"
+#include "Platform.h"
 #include "Unit1.h"
-#include "platform/Platform.h"
 
 namespace {
 
