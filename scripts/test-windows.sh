@@ -368,12 +368,14 @@ else
 fi
 
 # ---- the end-to-end cases of the immediate switches, through w326.exe ----
+# Each must also write the same bytes as the native build, also where the case itself allows a
+# tolerance.
 t0=$SECONDS
 runner=$(printf '%q' "$RUN")
 e2e_case() {  # DIR LABEL
   local out
   if out=$(python3 "$ROOT/tests/run_case.py" e2e "$1" --bin "$OUT" --exe w326.exe \
-    --runner "$runner" 2>&1); then
+    --runner "$runner" --reference "$NATIVE" 2>&1); then
     ok "$2 (w326.exe)"
   else
     fail "$2 (w326.exe)"
