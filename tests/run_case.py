@@ -18,11 +18,13 @@ run:   script.jgs   the script; stdout.txt the exact stdout (empty when absent);
 e2e:   args         the arguments, one a line (UTF-8; an empty or missing file: no argument);
                     stdin the console input (empty when absent); folder the name of the tool's
                     folder (default "tool"); expected/ files that must exist with these bytes;
-                    absent names that must not exist; exit the exit status (0 when absent)
+                    absent names that must not exist; exit the exit status (0 when absent);
+                    near a tolerance: the expected files are then compared line by line and
+                    token by token, numbers within the tolerance, other tokens exactly
 Options: --suffix SUFFIX is added to the programs' names (.exe), --runner CMD runs them through
 CMD (a Wine wrapper), --reference BUILD runs the case with that build's programs as well: both
 runs must give the same exit status, stdout and files, byte for byte (how a Windows build is held
-to the native one).
+to the native one; the tolerance of "near" does not hold between builds).
 """
 import argparse
 import json
@@ -83,8 +85,38 @@ def prepare_folder(case, work):
         subprocess.run(["bash", prep], cwd=work, check=True)
 
 
+def as_number(token):
+    try:
+        return float(token)
+    except ValueError:
+        return None
+
+
+def near_difference(want, got, tol):
+    """The first place where two texts differ by more than tol in a number, or in anything else;
+    None when they agree."""
+    wl, gl = want.split(b"\n"), got.split(b"\n")
+    if len(wl) != len(gl):
+        return f"{len(gl)} lines, expected {len(wl)}"
+    for no, (w, g) in enumerate(zip(wl, gl), 1):
+        wt, gt = w.decode("utf-8", "replace").split(" "), g.decode("utf-8", "replace").split(" ")
+        same = len(wt) == len(gt)
+        for a, b in zip(wt, gt):
+            if a == b:
+                continue
+            x, y = as_number(a), as_number(b)
+            if x is None or y is None or not abs(x - y) <= tol:
+                same = False
+        if not same:
+            return f"line {no}: {g!r}, expected {w!r} (numbers within {tol})"
+    return None
+
+
 def compare_files(case, sub, work, problems):
     exp = os.path.join(case, sub)
+    tol = None
+    if os.path.exists(os.path.join(case, "near")):
+        tol = float(open(os.path.join(case, "near")).read().strip())
     if os.path.isdir(exp):
         for name in sorted(os.listdir(exp)):
             got_path = os.path.join(work, name)
@@ -93,7 +125,11 @@ def compare_files(case, sub, work, problems):
                 problems.append(f"{name}: not written")
                 continue
             got = open(got_path, "rb").read()
-            if got != want:
+            if tol is not None:
+                why = near_difference(want, got, tol)
+                if why:
+                    problems.append(f"{name}: {why}")
+            elif got != want:
                 problems.append(f"{name}: differs\n--- expected\n{want!r}\n--- got\n{got!r}")
     absent = os.path.join(case, "absent")
     if os.path.exists(absent):

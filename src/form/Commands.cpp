@@ -1,9 +1,12 @@
-// The construction commands: "/R1" to "/R9" run at once from start-up, "/R10" to "/R14" from OK
-// with the parameters of the page. They read the indicated points, the axis angle and the
-// selected lines, circles and arcs of JG, and write only through its output commands.
+// The construction commands: "/R1" to "/R9" and "/R15" to "/R17" run at once from start-up,
+// "/R10" to "/R14" from OK with the parameters of the page. They read the indicated points, the
+// axis angle and the selected lines, circles and arcs of JG, and write only through its output
+// commands.
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "EllipseWalk.h"
 #include "MyFunc.h"
 #include "Unit1.h"
 
@@ -116,6 +119,129 @@ void DivisionPoints(TJGdata& jg, int n) {
   }
 }
 
+// "/R15": the two bisectors of two crossing lines, through their crossing; the centre line of
+// two parallel ones (their carrier when they lie on one).
+void Bisectors(TJGdata& jg, const TJwwEntLine& l1, const TJwwEntLine& l2) {
+  if (PointDist(l1.x1, l1.y1, l1.x2, l1.y2) <= 1e-10) return;
+  if (PointDist(l2.x1, l2.y1, l2.x2, l2.y2) <= 1e-10) return;
+  const double a1 = PickedDirection(l1), a2 = PickedDirection(l2);
+  const double u1x = std::cos(DegToRad(a1)), u1y = std::sin(DegToRad(a1));
+  const double u2x = std::cos(DegToRad(a2)), u2y = std::sin(DegToRad(a2));
+  const double c = u1x * u2y - u1y * u2x;
+  const TPoint a{l1.x1, l1.y1}, b{l2.x1, l2.y1};
+  if (std::fabs(c) <= 1e-10) {
+    // Halfway between the first line's start and its foot on the second line.
+    const double k = (a.x - b.x) * u2x + (a.y - b.y) * u2y;
+    const TPoint foot{b.x + k * u2x, b.y + k * u2y};
+    EndlessLine(jg, (a.x + foot.x) / 2, (a.y + foot.y) / 2, DegToRad(a1));
+    return;
+  }
+  const double s = ((b.x - a.x) * u2y - (b.y - a.y) * u2x) / c;
+  const TPoint x{a.x + s * u1x, a.y + s * u1y};
+  const double mean = (a1 + a2) / 2;
+  EndlessLine(jg, x.x, x.y, DegToRad(mean));
+  EndlessLine(jg, x.x, x.y, DegToRad(mean + 90));
+}
+
+// "/R16": the tangents from p to the whole circle or ellipse of centre (cx, cy), radius r,
+// flattening he and tilt ka degrees. The point is carried into the frame where the curve is the
+// circle of radius r about the origin; there the tangents touch where the radius stands square
+// to the line from the point.
+void TangentsFrom(TJGdata& jg, TPoint p, double cx, double cy, double r, double he, double ka) {
+  if (r <= 1e-10 || std::fabs(he) <= 1e-10) return;
+  double qx = 0, qy = 0;
+  RotatePoint(p.x - cx, p.y - cy, 0, 0, -ka, qx, qy);
+  qy = qy / he;
+  const double q = PointDist(0, 0, qx, qy);
+  if (q < r - 1e-10) return;  // inside: no tangent
+  if (q <= r + 1e-10) {
+    // On the curve: the one tangent there, along the curve's direction at the point.
+    double vx = 0, vy = 0;
+    RotatePoint(-qy, qx * he, 0, 0, ka, vx, vy);
+    EndlessLine(jg, p.x, p.y, LineAngle(vx, vy));
+    return;
+  }
+  const double phi = LineAngle(qx, qy);
+  const double alpha = std::acos(r / q);
+  for (const double t : {phi + alpha, phi - alpha}) {
+    double wx = 0, wy = 0;
+    RotatePoint(r * std::cos(t), r * std::sin(t) * he, 0, 0, ka, wx, wy);
+    EndlessLine(jg, p.x, p.y, LineAngle((cx + wx) - p.x, (cy + wy) - p.y));
+  }
+}
+
+void Tangents(TJGdata& jg, TPoint p) {
+  for (int i = 0; i < jg.EntCircN; ++i) {
+    const TJwwEntCircle* c = EntryAt(jg.EntCirc, jg.EntCircN, i);
+    if (!c) break;
+    TangentsFrom(jg, p, c->cx, c->cy, c->cr, 1, 0);
+  }
+  // An arc stands for its whole circle or ellipse: a tangent need not touch the arc itself.
+  for (int i = 0; i < jg.EntArcN; ++i) {
+    const TJwwEntArc* a = EntryAt(jg.EntArc, jg.EntArcN, i);
+    if (!a) break;
+    TangentsFrom(jg, p, a->cx, a->cy, a->cr, a->he, a->ka);
+  }
+}
+
+// A tiny step on a long line must not write millions of points.
+constexpr int kMaxStepPoints = 10000;
+
+// "/R17": points every `step` along every line (its ends not marked), circle (from angle 0) and
+// arc (inside an open one, from parameter angle 0 on a whole one); lines, then circles, then
+// arcs.
+void StepPoints(TJGdata& jg, double step) {
+  jg.SendMem(u"bz");
+  jg.S_PCol(9, 0);
+  if (step <= 1e-10) return;
+
+  for (int i = 0; i < jg.EntLineN; ++i) {
+    const TJwwEntLine* l = EntryAt(jg.EntLine, jg.EntLineN, i);
+    if (!l) break;
+    const double len = PointDist(l->x1, l->y1, l->x2, l->y2);
+    const double th = LineAngle(l->x2 - l->x1, l->y2 - l->y1);
+    for (int k = 1; k <= kMaxStepPoints && k * step < len - 1e-10; ++k)
+      jg.S_Ten(l->x1 + std::cos(th) * (k * step), l->y1 + std::sin(th) * (k * step));
+  }
+
+  for (int i = 0; i < jg.EntCircN; ++i) {
+    const TJwwEntCircle* c = EntryAt(jg.EntCirc, jg.EntCircN, i);
+    if (!c) break;
+    if (!(c->cr > 1e-10)) continue;
+    const double delta = step / c->cr;
+    for (int k = 0; k < kMaxStepPoints && k * delta < kTwoPi - 1e-10; ++k) {
+      const double t = k * delta;
+      jg.S_Ten(c->cx + std::cos(t) * c->cr, c->cy + std::sin(t) * c->cr);
+    }
+  }
+
+  for (int i = 0; i < jg.EntArcN; ++i) {
+    const TJwwEntArc* a = EntryAt(jg.EntArc, jg.EntArcN, i);
+    if (!a) break;
+    if (!(a->cr > 1e-10) || !(std::fabs(a->he) > 1e-10)) continue;
+    const double w = ArcSpan(a->sa, a->ea);
+    const bool whole = std::fabs(w - 360) <= 1e-10;
+    const double t0 = whole ? 0 : DegToRad(a->sa);
+    const double span = whole ? kTwoPi : DegToRad(w);
+    const int firstK = whole ? 0 : 1;
+    auto mark = [&](double t) {
+      double ox = 0, oy = 0;
+      RotatePoint(std::cos(t) * a->cr, std::sin(t) * a->cr * a->he, 0, 0, a->ka, ox, oy);
+      jg.S_Ten(a->cx + ox, a->cy + oy);
+    };
+    if (std::fabs(a->he - 1) <= 1e-10) {
+      const double delta = step / a->cr;
+      for (int k = firstK; k < firstK + kMaxStepPoints && k * delta < span - 1e-10; ++k)
+        mark(t0 + k * delta);
+    } else {
+      // An ellipse's points are equal steps of length along the curve, not of parameter angle.
+      for (const double t :
+           EllipseStepParameters(a->cr, a->he, t0, span, step, firstK, kMaxStepPoints))
+        mark(t);
+    }
+  }
+}
+
 }  // namespace
 
 bool TForm1::RunImmediate(const std::u16string& sw) {
@@ -149,6 +275,19 @@ bool TForm1::RunImmediate(const std::u16string& sw) {
     jg.S_Ten(p1.x, p1.y);
   } else if (sw == u"/R9") {
     jg.S_Circle(p1.x, p1.y, PointDist(p1.x, p1.y, p2.x, p2.y));
+  } else if (sw == u"/R15") {
+    const TJwwEntLine* l1 = EntryAt(jg.EntLine, jg.EntLineN, 0);
+    const TJwwEntLine* l2 = EntryAt(jg.EntLine, jg.EntLineN, 1);
+    if (!l1 || !l2) {
+      // As the picked-line commands without a line: the attribute commands only.
+      Close();
+      return false;
+    }
+    Bisectors(jg, *l1, *l2);
+  } else if (sw == u"/R16") {
+    Tangents(jg, p1);
+  } else if (sw == u"/R17") {
+    StepPoints(jg, StrToFloatZero(Arg(1)));
   }
   return true;
 }
