@@ -27,6 +27,7 @@
 #include "MyFunc.h"
 #include "Platform.h"
 #include "Scan16.h"
+#include "SolidRules.h"
 #include "Tokenizer.h"
 
 namespace {
@@ -69,11 +70,6 @@ int DigitBehindKeyword(u16string_view t0, int base) {
   return v < 0 || v >= base ? 0 : v;
 }
 
-// Two points of a solid are taken as one when both coordinates differ by at most 1e-12.
-bool SamePoint(double x1, double y1, double x2, double y2) {
-  return std::fabs(x1 - x2) <= 1e-12 && std::fabs(y1 - y2) <= 1e-12;
-}
-
 // The index of layer `lay` of group `lgrp` in LayStat/LayName, or -1 when either lies outside
 // 0 .. 15 or the array is shorter (after DataFree).
 int LayerIndex(int lgrp, int lay, std::size_t arraySize) {
@@ -105,10 +101,6 @@ class TRecordReader {
   void NextIPNo();
   void Text(int no);
   void FillText(TJwwEntText& tx, int no);
-  void Solid2(double x1, double y1, double x2, double y2);
-  void Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
-  void Solid3Reduced(double x1, double y1, double x2, double y2, double x3, double y3);
-  void Solid4();
   void FourNumbers();
   void EntityStored();
 
@@ -484,82 +476,15 @@ bool TRecordReader::PRecords() {
   return true;
 }
 
-void TRecordReader::Solid2(double x1, double y1, double x2, double y2) {
-  if (TJwwEntSld2* s = NewEntity(kEntSld2, jg_.EntSld2, jg_.EntSld2N)) {
-    s->Color = jg_.w_SlCol;
-    s->x1 = x1;
-    s->y1 = y1;
-    s->x2 = x2;
-    s->y2 = y2;
-  }
-}
-
-// A three-corner "sl" record whose corners coincide is stored as the simpler solid it is.
-void TRecordReader::Solid3Reduced(double x1, double y1, double x2, double y2, double x3,
-                                  double y3) {
-  if (SamePoint(x1, y1, x2, y2)) {
-    Solid2(x1, y1, x3, y3);
-  } else if (SamePoint(x2, y2, x3, y3)) {
-    Solid2(x1, y1, x2, y2);
-  } else {
-    Solid3(x1, y1, x2, y2, x3, y3);
-  }
-}
-
-void TRecordReader::Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
-  if (TJwwEntSld3* s = NewEntity(kEntSld3, jg_.EntSld3, jg_.EntSld3N)) {
-    s->Color = jg_.w_SlCol;
-    s->x1 = x1;
-    s->y1 = y1;
-    s->x2 = x2;
-    s->y2 = y2;
-    s->x3 = x3;
-    s->y3 = y3;
-  }
-}
-
-void TRecordReader::Solid4() {
-  const double x1 = Num(1), y1 = Num(2), x2 = Num(3), y2 = Num(4);
-  const double x3 = Num(5), y3 = Num(6), x4 = Num(7), y4 = Num(8);
-  const bool e12 = SamePoint(x1, y1, x2, y2), e13 = SamePoint(x1, y1, x3, y3);
-  const bool e23 = SamePoint(x2, y2, x3, y3), e24 = SamePoint(x2, y2, x4, y4);
-  const bool e34 = SamePoint(x3, y3, x4, y4), e14 = SamePoint(x1, y1, x4, y4);
-  // Tested in this order: the first case that fits decides. The three-corner results are
-  // stored as they are, without the reductions of a three-corner record.
-  if (e12 && e13) {
-    Solid2(x1, y1, x4, y4);
-  } else if (e23 && e24) {
-    Solid2(x1, y1, x2, y2);
-  } else if (e12 && e34) {
-    Solid2(x1, y1, x3, y3);
-  } else if (e14 || e24 || e34) {
-    Solid3(x1, y1, x2, y2, x3, y3);
-  } else if (e13 || e23) {
-    Solid3(x1, y1, x2, y2, x4, y4);
-  } else if (e12) {
-    Solid3(x1, y1, x3, y3, x4, y4);
-  } else if (TJwwEntSld4* s = NewEntity(kEntSld4, jg_.EntSld4, jg_.EntSld4N)) {
-    s->Color = jg_.w_SlCol;
-    s->x1 = x1;
-    s->y1 = y1;
-    s->x2 = x2;
-    s->y2 = y2;
-    s->x3 = x3;
-    s->y3 = y3;
-    s->x4 = x4;
-    s->y4 = y4;
-  }
-}
-
 bool TRecordReader::SRecords() {
   TJGdata& g = jg_;
   if (t0_ == u"sl"sv) {
     if (n_ == 5) {
-      Solid2(Num(1), Num(2), Num(3), Num(4));
+      StoreSolid(g, {2, {Num(1), Num(2), Num(3), Num(4)}});
     } else if (n_ == 7) {
-      Solid3Reduced(Num(1), Num(2), Num(3), Num(4), Num(5), Num(6));
+      StoreSolid(g, ReadSolid3(Num(1), Num(2), Num(3), Num(4), Num(5), Num(6)));
     } else if (n_ >= 9) {
-      Solid4();
+      StoreSolid(g, ReadSolid4(Num(1), Num(2), Num(3), Num(4), Num(5), Num(6), Num(7), Num(8)));
     } else {
       return false;
     }
