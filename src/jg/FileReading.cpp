@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "BatchQueue.h"
+#include "DecimalDigits.h"
 #include "JwwGaibu.h"
 #include "Platform.h"
 #include "RecordRules.h"
-#include "Scan16.h"
 #include "Tokenizer.h"
 
 namespace {
@@ -127,36 +127,13 @@ class TArrayPlan {
   std::thread populator_;
 };
 
-// Moves p over the digits in front of it, gathering them into `digits` (which wraps beyond
-// 19 digits), eight at a time while the line has eight more units.
-[[gnu::always_inline]] inline void GatherDigits(const char16_t*& p, const char16_t* end,
-                                                std::uint64_t& digits) {
-  static constexpr std::uint64_t kScale[] = {1,      10,      100,      1000,     10000,
-                                             100000, 1000000, 10000000, 100000000};
-  while (end - p >= 8) {
-    std::uint64_t eight;
-    const int k = LeadingDigits8(p, eight);
-    digits = digits * kScale[k] + eight;
-    p += k;
-    if (k < 8) return;
-  }
-  for (; p != end; ++p) {
-    const unsigned d = static_cast<unsigned>(*p) - u'0';
-    if (d > 9) break;
-    digits = digits * 10 + d;
-  }
-}
-
 // The most common line of a file, four plain numbers, read in one pass over its code units:
 // the tokens are cut and their digits gathered as they are met, so that such a line is neither
 // copied into tokens nor walked a second time. Only the plain shape is taken: four numbers of an
 // optional sign and digits with at most one point, between runs of blanks and tabs, with
 // nothing before or behind them, each of which StrToFloatZero reads on its exact short way (by
-// the same steps, so to the same Double). Anything else is left to the general reading.
+// the same core, so to the same Double). Anything else is left to the record rules.
 bool ReadFourNumbers(std::u16string_view line, double (&v)[4]) {
-  // Powers of ten up to 1e19 (a number has at most 19 digits here) are exact Doubles.
-  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
-                                      1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
   const char16_t* p = line.data();
   const char16_t* const end = p + line.size();
   for (int k = 0; k < 4; ++k) {
@@ -165,23 +142,8 @@ bool ReadFourNumbers(std::u16string_view line, double (&v)[4]) {
       do ++p;
       while (p != end && (*p == u' ' || *p == u'\t'));
     }
-    const bool negative = p != end && *p == u'-';
-    p += p != end && (*p == u'-' || *p == u'+');
-    std::uint64_t digits = 0;
-    const char16_t* const first = p;
-    GatherDigits(p, end, digits);
-    std::ptrdiff_t count = p - first;  // digits in front of the point and behind it
-    std::ptrdiff_t fraction = 0;
-    if (p != end && *p == u'.') {
-      const char16_t* const point = ++p;
-      GatherDigits(p, end, digits);
-      fraction = p - point;
-      count += fraction;
-    }
-    if (count == 0 || count > 19 || digits > (std::uint64_t{1} << 53)) return false;
-    const double m = static_cast<double>(digits);
-    const double value = m / kPow10[fraction];
-    v[k] = negative ? -value : value;
+    const TDecimal d = GatherDecimal(p, end);
+    if (d.count == 0 || !ShortDecimalValue(d, 0, v[k])) return false;
   }
   return p == end;
 }
