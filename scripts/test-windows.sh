@@ -384,15 +384,25 @@ e2e_case() {  # DIR LABEL
     echo "$out" | head -20 | sed 's/^/     /'
   fi
 }
+# Whether the tool waits in its window for these arguments. The native build answers: its
+# console stand-in prints the window exactly when the window would be shown, and nothing for a
+# command that ends at once; so this script keeps no list of the page switches of its own.
+shows_window() {  # ARGS...
+  local dir=$T/shows-window
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  cp "$NATIVE/w326" "$dir/"
+  [ -n "$(cd "$dir" && ./w326 "$@" </dev/null 2>/dev/null)" ]
+}
 n_cases=0
 for case in "$ROOT"/tests/cases/e2e/*/ "$ROOT"/tests/windows/e2e/*/; do
   case=${case%/}
   [ -d "$case" ] || continue
-  # Only the cases that end without the window: a first argument that is not a page switch, and
-  # no console input.
+  # Only the cases that end without the window: arguments for which it is not shown, and no
+  # console input.
   [ -f "$case/args" ] && [ ! -f "$case/stdin" ] || continue
-  first=$(head -1 "$case/args")
-  case "$first" in "" | /R10 | /R11 | /R12 | /R13 | /R14) continue ;; esac
+  mapfile -t argv < <(grep -v '^$' "$case/args")
+  shows_window "${argv[@]}" && continue
   label="e2e/$(basename "$case")"
   case "$case" in "$ROOT"/tests/windows/*)
     label="windows/$(basename "$case")"
