@@ -24,7 +24,9 @@ e2e:   args         the arguments, one a line (UTF-8; an empty or missing file: 
 Options: --suffix SUFFIX is added to the programs' names (.exe), --runner CMD runs them through
 CMD (a Wine wrapper), --reference BUILD runs the case with that build's programs as well: both
 runs must give the same exit status, stdout and files, byte for byte (how a Windows build is held
-to the native one; the tolerance of "near" does not hold between builds).
+to the native one; the tolerance of "near" does not hold between builds). With a runner and a
+reference, an e2e case for which the reference shows its window (prints it on the console) is
+skipped (exit status 77): the tool under test would wait in its window.
 """
 import argparse
 import json
@@ -34,6 +36,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+
+SKIPPED = 77  # the exit status of a case that cannot run here (CTest's SKIP_RETURN_CODE)
 
 
 def fail(msg):
@@ -275,11 +280,17 @@ def main():
     ap.add_argument("--reference", default="")
     args = ap.parse_args()
     case = os.path.abspath(args.case)
-    r, problems, files = execute(args.kind, case, os.path.abspath(args.bin), args.suffix,
-                                 args.runner)
     if args.reference:
         ref, ref_problems, ref_files = execute(args.kind, case, os.path.abspath(args.reference),
                                                "", "")
+        # The reference's console prints the window exactly when the window is shown: then the
+        # tool under test would wait in its window, which only the window sessions drive.
+        if args.kind == "e2e" and args.runner and ref.stdout:
+            print("skipped: these arguments show the window, which waits for input")
+            sys.exit(SKIPPED)
+    r, problems, files = execute(args.kind, case, os.path.abspath(args.bin), args.suffix,
+                                 args.runner)
+    if args.reference:
         problems += [f"reference: {p}" for p in ref_problems]
         problems += differences((r, files), (ref, ref_files))
     if problems:

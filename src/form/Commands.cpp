@@ -1,13 +1,14 @@
 // The construction commands: "/R1" to "/R9" and "/R15" to "/R17" run at once from start-up,
-// "/R10" to "/R14" from OK with the parameters of the page. They read the indicated points, the
-// axis angle and the selected lines, circles and arcs of JG, and write only through its output
-// commands.
+// "/R10" to "/R14" from OK with the parameters of the page (the table of parameter commands at
+// the end). They read the indicated points, the axis angle and the selected lines, circles and
+// arcs of JG, and write only through its output commands.
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "EllipseWalk.h"
 #include "MyFunc.h"
+#include "ParamCommands.h"
 #include "Unit1.h"
 
 namespace {
@@ -292,32 +293,101 @@ bool TForm1::RunImmediate(const std::u16string& sw) {
   return true;
 }
 
-void TForm1::RunParam(const std::u16string& sw) {
-  if (!JG) return;
-  TJGdata& jg = *JG;
-  const TPoint p1 = IndPoint(jg, 1);
-  const TPoint p2 = IndPoint(jg, 2);
+namespace {
 
-  if (sw == u"/R10") {
-    if (std::fabs(c10_h - 1) <= 1e-10) {
-      jg.S_Circle(p1.x, p1.y, c10_r);
-    } else {
-      jg.S_Arc(p1.x, p1.y, c10_r, 0, 0, c10_h, jg.Jikukaku + c10_a);
-    }
-  } else if (sw == u"/R11") {
-    DivisionPoints(jg, c11_n);
-  } else if (sw == u"/R12") {
-    double r = c12_r;
-    for (int i = 0; i < c12_n; ++i) {
-      jg.S_Circle(p1.x, p1.y, r);
-      r += c12_d;
-      if (r <= 1e-10) break;
-    }
-  } else if (sw == u"/R13") {
-    ParallelLines(jg, p1.x, p1.y, DegToRad(jg.Jikukaku + c13_a), c13_d, c13_n);
-  } else if (sw == u"/R14") {
-    const TJwwEntLine* l = PickedLine(jg);
-    if (!l) return;
-    ParallelLines(jg, p2.x, p2.y, DegToRad(PickedDirection(*l) + c14_a), c14_d, c14_n);
+// ---- the parameter commands, run from OK once their values passed the row's test ----
+
+// A circle, or an ellipse tilted by the axis angle and the page's angle, about point 1.
+void CircleOrEllipse(TForm1& f) {
+  TJGdata& jg = *f.JG;
+  const TPoint p1 = IndPoint(jg, 1);
+  if (std::fabs(f.c10_h - 1) <= 1e-10) {
+    jg.S_Circle(p1.x, p1.y, f.c10_r);
+  } else {
+    jg.S_Arc(p1.x, p1.y, f.c10_r, 0, 0, f.c10_h, jg.Jikukaku + f.c10_a);
   }
+}
+
+// Circles about point 1, the radius growing by the step, until it would be no radius.
+void ConcentricCircles(TForm1& f) {
+  TJGdata& jg = *f.JG;
+  const TPoint p1 = IndPoint(jg, 1);
+  double r = f.c12_r;
+  for (int i = 0; i < f.c12_n; ++i) {
+    jg.S_Circle(p1.x, p1.y, r);
+    r += f.c12_d;
+    if (r <= 1e-10) break;
+  }
+}
+
+// Parallels from point 1 at the page's angle to the axis.
+void ParallelsToAxis(TForm1& f) {
+  TJGdata& jg = *f.JG;
+  const TPoint p1 = IndPoint(jg, 1);
+  ParallelLines(jg, p1.x, p1.y, DegToRad(jg.Jikukaku + f.c13_a), f.c13_d, f.c13_n);
+}
+
+// Parallels from point 2 at the page's angle to the picked line.
+void ParallelsToPickedLine(TForm1& f) {
+  TJGdata& jg = *f.JG;
+  const TPoint p2 = IndPoint(jg, 2);
+  const TJwwEntLine* l = PickedLine(jg);
+  if (!l) return;
+  ParallelLines(jg, p2.x, p2.y, DegToRad(PickedDirection(*l) + f.c14_a), f.c14_d, f.c14_n);
+}
+
+bool IsCount(int n) {
+  return n >= 1 && n <= 10000;
+}
+
+constexpr TParamField FloatField(const char16_t* caption, double TForm1::*field) {
+  return {caption, TParamTake::Float, field, nullptr};
+}
+
+constexpr TParamField AngleField(const char16_t* caption, double TForm1::*field) {
+  return {caption, TParamTake::Angle, field, nullptr};
+}
+
+constexpr TParamField IntField(const char16_t* caption, int TForm1::*field) {
+  return {caption, TParamTake::Int, nullptr, field};
+}
+
+const TParamCommand kParamCommands[] = {
+    {u"/R10",
+     {FloatField(u"半　径", &TForm1::c10_r),
+      FloatField(u"偏平率", &TForm1::c10_h),
+      {u"傾き角度[°]", TParamTake::AngleWhenAccepted, &TForm1::c10_a, nullptr}},
+     [](const TForm1& f) { return f.c10_r > 1e-10 && f.c10_h > 1e-10; },
+     CircleOrEllipse},
+    {u"/R11",
+     {IntField(u"分割数", &TForm1::c11_n)},
+     [](const TForm1& f) { return f.c11_n >= 2 && f.c11_n <= 10000; },
+     [](TForm1& f) { DivisionPoints(*f.JG, f.c11_n); }},
+    {u"/R12",
+     {FloatField(u"開始半径", &TForm1::c12_r), FloatField(u"半径増分", &TForm1::c12_d),
+      IntField(u"作図数", &TForm1::c12_n)},
+     [](const TForm1& f) {
+       return f.c12_r > 1e-10 && std::fabs(f.c12_d) > 1e-10 && IsCount(f.c12_n);
+     },
+     ConcentricCircles},
+    {u"/R13",
+     {AngleField(u"角度［°］", &TForm1::c13_a), FloatField(u"距離増分", &TForm1::c13_d),
+      IntField(u"作図数", &TForm1::c13_n)},
+     [](const TForm1& f) { return std::fabs(f.c13_d) > 1e-10 && IsCount(f.c13_n); },
+     ParallelsToAxis},
+    {u"/R14",
+     {AngleField(u"角度［°］", &TForm1::c14_a), FloatField(u"距離増分", &TForm1::c14_d),
+      IntField(u"作図数", &TForm1::c14_n)},
+     [](const TForm1& f) {
+       return std::fabs(f.c14_d) > 1e-10 && IsCount(f.c14_n) && PickedLine(*f.JG) != nullptr;
+     },
+     ParallelsToPickedLine},
+};
+
+}  // namespace
+
+const TParamCommand* FindParamCommand(const std::u16string& sw) {
+  for (const TParamCommand& c : kParamCommands)
+    if (sw == c.Switch) return &c;
+  return nullptr;
 }
