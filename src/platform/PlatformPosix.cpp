@@ -8,16 +8,14 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
 #include "Platform.h"
-#include "TextLines.h"
+#include "SystemFiles.h"
 #include "Utf.h"
 
 namespace platform {
@@ -71,12 +69,12 @@ class Converter {
 
 // One converter per direction and thread, opened on first use and kept: opening iconv per line
 // would cost more than the decoding.
-Converter& AnsiDecoder() {
+Converter& CodePageDecoder() {
   thread_local Converter c(kNativeUcs2, kNativeUtf16, kAnsiCodePage);
   return c;
 }
 
-Converter& AnsiEncoder() {
+Converter& CodePageEncoder() {
   thread_local Converter c(kAnsiCodePage, kNativeUtf16);
   return c;
 }
@@ -103,7 +101,7 @@ class AnsiPairs {
  private:
   static std::uint32_t Ask(unsigned char lead, unsigned next) {
     const std::uint32_t replacement = (1u << 16) | kReplacement;
-    Converter& cd = AnsiDecoder();
+    Converter& cd = CodePageDecoder();
     if (!cd.valid()) return replacement;
     char bytes[2] = {static_cast<char>(lead), static_cast<char>(next & 0xFF)};
     char16_t unit = 0;
@@ -128,68 +126,10 @@ AnsiPairs& KnownAnsiPairs() {
   return pairs;
 }
 
-// Decodes code page 932 bytes into `out`, which has room for `n` code units: every character of
-// the code page, and every replacement, takes at least one byte for its one code unit.
-std::size_t DecodeAnsiInto(const unsigned char* p, std::size_t n, char16_t* out) {
-  const unsigned char* const end = p + n;
-  char16_t* o = out;
-  while (p != end && *p < 0x80) *o++ = *p++;
-  if (p == end) return n;
-  AnsiPairs& pairs = KnownAnsiPairs();
-  while (p != end) {
-    if (*p < 0x80) {
-      *o++ = *p++;
-      continue;
-    }
-    const std::uint32_t e = pairs.At(p, end);
-    *o++ = AnsiPairs::Unit(e);
-    p += AnsiPairs::Bytes(e);
-  }
-  return static_cast<std::size_t>(o - out);
-}
-
-void AppendAnsi(std::u16string_view text, std::string& out) {
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n) {
-    while (i < n && text[i] < 0x80) out += static_cast<char>(text[i++]);
-    if (i >= n) break;
-    Converter& cd = AnsiEncoder();
-    if (!cd.valid()) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
-    // A code unit never takes more than two bytes of the code page.
-    const std::size_t at = out.size();
-    out.resize(at + 2 * (n - i));
-    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data() + i));
-    std::size_t inLeft = (n - i) * sizeof(char16_t);
-    char* op = out.data() + at;
-    std::size_t outLeft = 2 * (n - i);
-    const std::size_t rc = iconv(cd.get(), &in, &inLeft, &op, &outLeft);
-    const int err = errno;
-    out.resize(static_cast<std::size_t>(op - out.data()));
-    i = n - inLeft / sizeof(char16_t);
-    if (rc != static_cast<std::size_t>(-1)) break;
-    if (err == E2BIG) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    // A character the code page cannot hold (a surrogate pair counts as one): substituted.
-    out += '?';
-    const bool pair = i + 1 < n && text[i] >= 0xD800 && text[i] <= 0xDBFF &&
-                      text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-    i += pair ? 2 : 1;
-  }
-}
-
 // An open file; a folder, and anything else that cannot be read as a file, does not open.
-class FileSource : public ByteSource {
+class PosixFileSource : public FileSource {
  public:
-  ~FileSource() override {
+  ~PosixFileSource() override {
     if (fd_ >= 0) close(fd_);
   }
   bool Open(const std::u16string& path) {
@@ -210,106 +150,111 @@ class FileSource : public ByteSource {
     }
   }
   // The size of a regular file when it was opened; 0 when unknown (a pipe, a device).
-  std::uint64_t size() const { return size_; }
+  std::uint64_t Size() const override { return size_; }
 
  private:
   int fd_ = -1;
   std::uint64_t size_ = 0;
 };
 
-bool WriteAll(int fd, const std::string& bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t put = write(fd, p, left);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (put == 0) return false;
-    p += put;
-    left -= static_cast<std::size_t>(put);
+class PosixFileSink : public FileSink {
+ public:
+  ~PosixFileSink() override {
+    if (fd_ >= 0) close(fd_);
   }
-  return true;
-}
+  bool Open(const std::u16string& path) {
+    std::string name;
+    if (!ToSystemPath(path, name)) return false;
+    fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return fd_ >= 0;
+  }
+  bool Write(const char* p, std::size_t left) override {
+    while (left > 0) {
+      const ssize_t put = write(fd_, p, left);
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if (put == 0) return false;
+      p += put;
+      left -= static_cast<std::size_t>(put);
+    }
+    return true;
+  }
+  bool Close() override {
+    const int fd = fd_;
+    fd_ = -1;
+    return close(fd) == 0;
+  }
 
-std::atomic<EscapeOverride> gEscapeOverride{EscapeOverride::None};
+ private:
+  int fd_ = -1;
+};
 
 }  // namespace
 
-bool LoadTextFile(const std::u16string& path, Encoding& encoding, const LineSink& onLine) {
-  try {
-    FileSource file;
-    if (!file.Open(path)) return false;
-    return ReadTextLines(file, file.size(), DecodeAnsiInto, encoding, onLine);
-  } catch (...) {
-    // Out of memory for an absurdly long line: as unreadable.
-    return false;
-  }
+std::unique_ptr<FileSource> OpenFileSource(const std::u16string& path) {
+  auto file = std::make_unique<PosixFileSource>();
+  if (!file->Open(path)) return nullptr;
+  return file;
 }
 
-bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
-                   Encoding& encoding) {
-  std::vector<std::u16string> got;
-  const bool ok =
-      LoadTextFile(path, encoding, [&](std::u16string_view line) { got.emplace_back(line); });
-  if (ok) lines = std::move(got);
-  return ok;
+std::unique_ptr<FileSink> OpenFileSink(const std::u16string& path) {
+  auto file = std::make_unique<PosixFileSink>();
+  if (!file->Open(path)) return nullptr;
+  return file;
 }
 
-bool SaveTextLines(const std::u16string& path, const std::u16string* lines, std::size_t count,
-                   bool utf8) {
-  if (lines == nullptr && count > 0) return false;
-  std::string name;
-  if (!ToSystemPath(path, name)) return false;
-  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = true;
-  try {
-    constexpr std::size_t kChunk = 1 << 16;
-    std::string chunk;
-    chunk.reserve(kChunk + 1024);
-    if (utf8) chunk = "\xEF\xBB\xBF";
-    for (std::size_t k = 0; k < count && ok; ++k) {
-      if (utf8)
-        AppendUtf16AsUtf8(lines[k], chunk);
-      else
-        AppendAnsi(lines[k], chunk);
-      chunk += "\r\n";
-      if (chunk.size() >= kChunk) {
-        ok = WriteAll(fd, chunk);
-        chunk.clear();
-      }
+// Decodes code page 932 bytes into `out`, which has room for `n` code units: every character of
+// the code page, and every replacement, takes at least one byte for its one code unit.
+std::size_t DecodeAnsiInto(const unsigned char* p, std::size_t n, char16_t* out) {
+  const unsigned char* const end = p + n;
+  char16_t* o = out;
+  while (p != end && *p < 0x80) *o++ = *p++;
+  if (p == end) return n;
+  AnsiPairs& pairs = KnownAnsiPairs();
+  while (p != end) {
+    if (*p < 0x80) {
+      *o++ = *p++;
+      continue;
     }
-    if (ok) ok = WriteAll(fd, chunk);
-  } catch (...) {
-    ok = false;
+    const std::uint32_t e = pairs.At(p, end);
+    *o++ = AnsiPairs::Unit(e);
+    p += AnsiPairs::Bytes(e);
   }
-  // A full disk or a network file can report its failure only at close.
-  if (close(fd) != 0) ok = false;
-  return ok;
+  return static_cast<std::size_t>(o - out);
 }
 
-std::u16string AnsiToUtf16(std::string_view bytes) {
-  try {
-    std::u16string out(bytes.size(), u'\0');
-    out.resize(DecodeAnsiInto(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                              out.data()));
-    return out;
-  } catch (...) {
-    return {};
+bool AppendAnsi(std::u16string_view text, std::string& out) {
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    while (i < n && text[i] < 0x80) out += static_cast<char>(text[i++]);
+    if (i >= n) break;
+    // Without the code page's converter the text cannot be written as it is.
+    Converter& cd = CodePageEncoder();
+    if (!cd.valid()) return false;
+    iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+    // A code unit never takes more than two bytes of the code page.
+    const std::size_t at = out.size();
+    out.resize(at + 2 * (n - i));
+    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data() + i));
+    std::size_t inLeft = (n - i) * sizeof(char16_t);
+    char* op = out.data() + at;
+    std::size_t outLeft = 2 * (n - i);
+    const std::size_t rc = iconv(cd.get(), &in, &inLeft, &op, &outLeft);
+    const int err = errno;
+    out.resize(static_cast<std::size_t>(op - out.data()));
+    i = n - inLeft / sizeof(char16_t);
+    if (rc != static_cast<std::size_t>(-1)) break;
+    if (err == E2BIG) return false;  // two bytes a unit always suffice: the converter is broken
+    // A character the code page cannot hold (a surrogate pair counts as one): substituted.
+    out += '?';
+    const bool pair = i + 1 < n && text[i] >= 0xD800 && text[i] <= 0xDBFF &&
+                      text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    i += pair ? 2 : 1;
   }
-}
-
-std::string Utf16ToAnsi(std::u16string_view text) {
-  try {
-    std::string out;
-    out.reserve(text.size());
-    AppendAnsi(text, out);
-    return out;
-  } catch (...) {
-    return {};
-  }
+  return true;
 }
 
 bool FileExists(const std::u16string& path) {
@@ -325,13 +270,9 @@ bool RemoveFile(const std::u16string& path) {
   return unlink(name.c_str()) == 0;
 }
 
-bool EscapeKeyDown() {
+bool SystemEscapeKeyDown() {
   // No system-wide keyboard state to ask here: only a pinned answer can say "down".
-  return gEscapeOverride.load() == EscapeOverride::Down;
-}
-
-void SetEscapeOverride(EscapeOverride state) {
-  gEscapeOverride.store(state);
+  return false;
 }
 
 namespace {
