@@ -1,8 +1,11 @@
 // The platform layer on POSIX systems. Paths are UTF-16 in the program and UTF-8 for the system;
 // the ANSI code page is code page 932, as on a Japanese Windows, decoded with iconv.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -13,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "Platform.h"
 #include "SystemFiles.h"
@@ -157,16 +161,28 @@ class PosixFileSource : public FileSource {
   std::uint64_t size_ = 0;
 };
 
-class PosixFileSink : public FileSink {
+class PosixNewFile : public NewFile {
  public:
-  ~PosixFileSink() override {
+  ~PosixNewFile() override {
     if (fd_ >= 0) close(fd_);
   }
-  bool Open(const std::u16string& path) {
-    std::string name;
-    if (!ToSystemPath(path, name)) return false;
-    fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    return fd_ >= 0;
+  bool Create(const std::string& name, const std::string& like) {
+    // O_EXCL: never into a file someone else has just put there. One of the name can only be
+    // a temporary of an earlier process with this id.
+    fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0 && errno == EEXIST && unlink(name.c_str()) == 0)
+      fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0) return false;
+    struct stat st {};
+    if (stat(like.c_str(), &st) == 0) {
+      // The owner first: a change of owner clears the set-id bits. Either may be refused (the
+      // owner, to all but the system's administrator); the file then is this process's.
+      if (fchown(fd_, st.st_uid, st.st_gid) != 0) {
+      }
+      if (fchmod(fd_, st.st_mode & 07777) != 0) {
+      }
+    }
+    return true;
   }
   bool Write(const char* p, std::size_t left) override {
     while (left > 0) {
@@ -181,10 +197,13 @@ class PosixFileSink : public FileSink {
     }
     return true;
   }
-  bool Close() override {
+  bool Finish() override {
+    // A file system that has nothing to flush says so (EINVAL); a full disk or a network file
+    // can report its failure only here or at close.
+    const bool flushed = fsync(fd_) == 0 || errno == EINVAL;
     const int fd = fd_;
     fd_ = -1;
-    return close(fd) == 0;
+    return close(fd) == 0 && flushed;
   }
 
  private:
@@ -199,10 +218,70 @@ std::unique_ptr<FileSource> OpenFileSource(const std::u16string& path) {
   return file;
 }
 
-std::unique_ptr<FileSink> OpenFileSink(const std::u16string& path) {
-  auto file = std::make_unique<PosixFileSink>();
-  if (!file->Open(path)) return nullptr;
+std::unique_ptr<NewFile> CreateNewFile(const std::u16string& path, const std::u16string& like) {
+  std::string name, likeName;
+  if (!ToSystemPath(path, name) || !ToSystemPath(like, likeName)) return nullptr;
+  auto file = std::make_unique<PosixNewFile>();
+  if (!file->Create(name, likeName)) return nullptr;
   return file;
+}
+
+std::u16string FileBehind(const std::u16string& path) {
+  // Replaced where a link leads, so that the link stays and leads to the new file, as writing
+  // through it did; a link that leads nowhere yet leads to where the file is to be made.
+  std::string name;
+  if (!ToSystemPath(path, name)) return path;
+  for (int hop = 0; hop < 40; ++hop) {  // the system's own limit on a chain of links
+    struct stat st {};
+    if (lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    std::string to(PATH_MAX, '\0');
+    const ssize_t got = readlink(name.c_str(), to.data(), to.size());
+    if (got <= 0 || static_cast<std::size_t>(got) >= to.size()) return {};
+    to.resize(static_cast<std::size_t>(got));
+    if (to[0] != '/') to = name.substr(0, name.rfind('/') + 1) + to;
+    name = std::move(to);
+  }
+  const std::u16string behind = Utf8ToUtf16(name);
+  // A link to a name that is no UTF-8 cannot be named here: such a file is not replaced.
+  return Utf16ToUtf8(behind) == name ? behind : std::u16string();
+}
+
+bool MayReplace(const std::u16string& path) {
+  std::string name;
+  if (!ToSystemPath(path, name)) return false;
+  struct stat st {};
+  if (stat(name.c_str(), &st) != 0) return errno == ENOENT;
+  // A rename would replace a file its owner made read-only, which writing it never did.
+  return S_ISREG(st.st_mode) && faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+bool MoveOver(const std::u16string& from, const std::u16string& to) {
+  std::string a, b;
+  return ToSystemPath(from, a) && ToSystemPath(to, b) && rename(a.c_str(), b.c_str()) == 0;
+}
+
+std::vector<std::u16string> FilesStartingWith(const std::u16string& folder,
+                                              const std::u16string& prefix) {
+  std::vector<std::u16string> names;
+  std::string dirName = ".", start;
+  if (!folder.empty() && !ToSystemPath(folder, dirName)) return names;
+  if (!ToSystemPath(prefix, start)) return names;
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(dirName.c_str()), closedir);
+  if (!dir) return names;
+  while (const dirent* e = readdir(dir.get())) {
+    if (e->d_type == DT_DIR || std::strncmp(e->d_name, start.c_str(), start.size()) != 0) continue;
+    names.push_back(Utf8ToUtf16(e->d_name));
+  }
+  return names;
+}
+
+std::uint32_t CurrentProcessId() {
+  return static_cast<std::uint32_t>(getpid());
+}
+
+bool ProcessRunning(std::uint32_t id) {
+  // A process of another user answers that it may not be signalled: it runs all the same.
+  return id != 0 && id <= INT32_MAX && (kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM);
 }
 
 // Decodes code page 932 bytes into `out`, which has room for `n` code units: every character of

@@ -129,17 +129,30 @@ class Win32FileSource : public FileSource {
   std::uint64_t size_ = 0;
 };
 
-class Win32FileSink : public FileSink {
+class Win32NewFile : public NewFile {
  public:
-  bool Open(const std::u16string& path) {
-    if (!UsablePath(path)) return false;
-    // Opened as it is and emptied, rather than created anew: a file made hidden by its owner
-    // stays writable, and keeps its attributes and permissions.
-    file_ =
-        std::make_unique<Handle>(CreateFileW(Wide(path), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return file_->valid() && GetFileType(file_->get()) == FILE_TYPE_DISK &&
-           SetEndOfFile(file_->get());
+  bool Create(const std::u16string& path, const std::u16string& like) {
+    // The attributes its owner gave the file it replaces (hidden, say) go over to the new one;
+    // read-only never does, as such a file is not replaced.
+    const DWORD old = GetFileAttributesW(Wide(like));
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    if (old != INVALID_FILE_ATTRIBUTES) {
+      const DWORD kept = old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+      if (kept != 0) attributes = kept;
+    }
+    // CREATE_NEW: never into a file someone else has just put there. One of the name can only be
+    // a temporary of an earlier process with this id. Not shared: nobody reads it half-written.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const HANDLE h =
+          CreateFileW(Wide(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+      const DWORD error = GetLastError();
+      file_ = std::make_unique<Handle>(h);
+      if (file_->valid() || error != ERROR_FILE_EXISTS || attempt > 0 || !DeleteFileW(Wide(path)))
+        break;
+    }
+    // A device name ("NUL") opens as the device.
+    return file_->valid() && GetFileType(file_->get()) == FILE_TYPE_DISK;
   }
   bool Write(const char* p, std::size_t left) override {
     while (left > 0) {
@@ -151,7 +164,11 @@ class Win32FileSink : public FileSink {
     }
     return true;
   }
-  bool Close() override { return file_->Close(); }
+  bool Finish() override {
+    const bool flushed = FlushFileBuffers(file_->get()) != 0;
+    // A full disk or a network file can report its failure only at close.
+    return file_->Close() && flushed;
+  }
 
  private:
   std::unique_ptr<Handle> file_;
@@ -165,10 +182,66 @@ std::unique_ptr<FileSource> OpenFileSource(const std::u16string& path) {
   return file;
 }
 
-std::unique_ptr<FileSink> OpenFileSink(const std::u16string& path) {
-  auto file = std::make_unique<Win32FileSink>();
-  if (!file->Open(path)) return nullptr;
+std::unique_ptr<NewFile> CreateNewFile(const std::u16string& path, const std::u16string& like) {
+  if (!UsablePath(path) || !UsablePath(like)) return nullptr;
+  auto file = std::make_unique<Win32NewFile>();
+  if (!file->Create(path, like)) return nullptr;
   return file;
+}
+
+std::u16string FileBehind(const std::u16string& path) {
+  // Symbolic links take a privilege to make here; the tool's files are never one.
+  return path;
+}
+
+bool MayReplace(const std::u16string& path) {
+  if (!UsablePath(path)) return false;
+  const DWORD attributes = GetFileAttributesW(Wide(path));
+  if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  return !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
+}
+
+bool MoveOver(const std::u16string& from, const std::u16string& to) {
+  // Write-through: the call returns once the rename is on the disk.
+  return UsablePath(from) && UsablePath(to) &&
+         MoveFileExW(Wide(from), Wide(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+std::vector<std::u16string> FilesStartingWith(const std::u16string& folder,
+                                              const std::u16string& prefix) {
+  std::vector<std::u16string> names;
+  const std::u16string pattern = folder + prefix + u"*";
+  if (!UsablePath(pattern)) return names;
+  WIN32_FIND_DATAW found;
+  const HANDLE search =
+      FindFirstFileExW(Wide(pattern), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  try {
+    do {
+      const std::u16string name(reinterpret_cast<const char16_t*>(found.cFileName));
+      // The pattern also matches the short names of the old file system: the long one decides.
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+          name.compare(0, prefix.size(), prefix) == 0)
+        names.push_back(name);
+    } while (FindNextFileW(search, &found));
+  } catch (...) {
+    FindClose(search);
+    throw;
+  }
+  FindClose(search);
+  return names;
+}
+
+std::uint32_t CurrentProcessId() {
+  return GetCurrentProcessId();
+}
+
+bool ProcessRunning(std::uint32_t id) {
+  Handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+  // One that may not be looked at runs all the same.
+  if (!process.valid()) return GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD code = 0;
+  return GetExitCodeProcess(process.get(), &code) && code == STILL_ACTIVE;
 }
 
 // Decodes `n` ANSI bytes into `out`, which has room for `n` code units (every character of an

@@ -1,5 +1,6 @@
-// Loading and saving lines, the ANSI conversions and the Escape key's pinned answer: the same on
-// every platform, over the files and the code page that each platform's own part provides.
+// Loading lines, the ANSI conversions and the Escape key's pinned answer: the same on every
+// platform, over the files and the code page that each platform's own part provides. (Saving
+// lines is in Replacement.cpp.)
 #include <atomic>
 #include <memory>
 #include <utility>
@@ -33,21 +34,6 @@ bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& line
     const bool ok =
         LoadTextFile(path, encoding, [&](std::u16string_view line) { got.emplace_back(line); });
     if (ok) lines = std::move(got);
-    return ok;
-  } catch (...) {
-    return false;
-  }
-}
-
-bool SaveTextLines(const std::u16string& path, const std::u16string* lines, std::size_t count,
-                   bool utf8) {
-  if (lines == nullptr && count > 0) return false;
-  try {
-    const std::unique_ptr<FileSink> file = OpenFileSink(path);
-    if (!file) return false;
-    bool ok = WriteTextLines(*file, lines, count, utf8, AppendAnsi);
-    // A full disk or a network file can report its failure only at close.
-    if (!file->Close()) ok = false;
     return ok;
   } catch (...) {
     return false;
