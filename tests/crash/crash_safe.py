@@ -11,8 +11,7 @@
       Natively, as root, the tool runs as the user nobody, as permissions bind only others.
   crash_safe.py random-kills --bin BUILD [--exe NAME --runner CMD] [--count N]
       Kills the tool at N random moments of writing its answer, each once a random share of it
-      is written (for Wine: needs DISPLAY and xdotool, as the big answer comes from a page whose
-      OK is pressed); the next run must leave no temporary behind.
+      is written; the next run must leave no temporary behind.
 
 What a kill or a failure may leave: JWC_TEMP.TXT is the host's input or the complete answer
 (or, after a failed save, no file, when it could be deleted); w326.dat is the old file or the
@@ -33,13 +32,15 @@ import time
 TEMP, DAT = "JWC_TEMP.TXT", "w326.dat"
 SAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "samples", TEMP)
 
-# Five lines divided into 10000 parts each: some 1.9 MB of points in the ANSI code page.
+# Five lines with points at a step that gives each the most points, 10000: some 1.9 MB of
+# points in the ANSI code page, from a switch that runs without the window.
+BIG_ARGS = ["/R17", "0.0001"]
 BIG_INPUT = (b"hk 0\r\nlg2\r\nly5\r\nlc1\r\nlt1\r\nlw0\r\n100 100 160 180.123456\r\n"
              b"-5000 3 7000.5 9000.25\r\n1.5 2.5 3.5 4.5\r\n0 0 123456.789 98765.4321\r\n"
              b"-1 -1 -1000.3 -2000.7\r\n")
-# The settings the tool would write itself, with "/R11" at 10000 divisions, plus a line of its
-# own: the tool never writes that line, so the old file and the new one always differ.
-OLD_DAT = ("\ufeff" + "\r\n".join(["50", "50", "-1", "-1", "0", "-1", "100", "1", "0", "10000",
+# The settings the tool would write itself, plus a line of its own: the tool never writes that
+# line, so the old file and the new one always differ.
+OLD_DAT = ("\ufeff" + "\r\n".join(["50", "50", "-1", "-1", "0", "-1", "100", "1", "0", "2",
                                    "100", "10", "2", "0", "10", "2", "0", "10", "2", "old"])
            + "\r\n").encode("utf-8")
 
@@ -94,35 +95,13 @@ class Tool:
                     f.write(content)
         return d
 
-    def start(self, d, args, stdin=b"", env=None, preexec=None):
-        p = subprocess.Popen(self.runner + [os.path.join(d, self.exe)] + args, cwd=d,
-                             stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL, env=env, preexec_fn=preexec)
-        if not self.wine:
-            p.stdin.write(stdin)
-        p.stdin.close()
-        return p
+    def start(self, d, args, env=None, preexec=None):
+        return subprocess.Popen(self.runner + [os.path.join(d, self.exe)] + args, cwd=d,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, env=env, preexec_fn=preexec)
 
-    def press_ok(self, p):
-        """Under Wine, the page's OK: Enter, once the window shows."""
-        if not self.wine:
-            return True
-        deadline = time.time() + 30
-        while time.time() < deadline and p.poll() is None:
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^w326 - "],
-                                   capture_output=True, text=True).stdout.split()
-            if found:
-                time.sleep(0.3)  # the first paint and the focus
-                subprocess.run(["xdotool", "key", "Return"])
-                return True
-            time.sleep(0.05)
-        return False
-
-    def run(self, d, args, stdin=b"", env=None, preexec=None):
-        p = self.start(d, args, stdin, env, preexec)
-        if args and args[0] == "/R11" and not self.press_ok(p):
-            p.kill()
-        return p.wait(timeout=120)
+    def run(self, d, args, env=None, preexec=None):
+        return self.start(d, args, env, preexec).wait(timeout=120)
 
 
 def with_env(**extra):
@@ -136,7 +115,7 @@ def with_env(**extra):
 def kills(tool, base, shim):
     ref = tool.folder(base, "reference", BIG_INPUT, OLD_DAT)
     count = os.path.join(base, "count")
-    rc = tool.run(ref, ["/R11"], b"ok\n", with_env(LD_PRELOAD=shim, W326_COUNT=count))
+    rc = tool.run(ref, BIG_ARGS, with_env(LD_PRELOAD=shim, W326_COUNT=count))
     answer, new_dat = read(os.path.join(ref, TEMP)), read(os.path.join(ref, DAT))
     writes, renames = map(int, open(count).read().split())
     if not check(rc == 0 and len(answer) >= 1 << 20 and renames == 2 and writes > 2,
@@ -156,7 +135,7 @@ def kills(tool, base, shim):
                answer, new_dat, False)]
     for n, (what, env, want_temp, want_dat, left) in enumerate(cases):
         d = tool.folder(base, f"kill-{n}", BIG_INPUT, OLD_DAT)
-        rc = tool.run(d, ["/R11"], b"ok\n", with_env(LD_PRELOAD=shim, **env))
+        rc = tool.run(d, BIG_ARGS, with_env(LD_PRELOAD=shim, **env))
         got_temp, got_dat, temps = read(os.path.join(d, TEMP)), read(os.path.join(d, DAT)), \
             temporaries(d)
         problems = []
@@ -172,7 +151,7 @@ def kills(tool, base, shim):
         if bool(temps) != left:
             problems.append(f"temporaries after the kill: {temps}")
         # The next run clears the temporary away and saves as usual.
-        rc = tool.run(d, ["/R11"], b"ok\n")
+        rc = tool.run(d, BIG_ARGS)
         if rc != 0 or temporaries(d):
             problems.append(f"the next run: exit {rc}, left {temporaries(d)}")
         if got_temp == BIG_INPUT and read(os.path.join(d, TEMP)) != answer:
@@ -326,7 +305,7 @@ def random_kills(tool, base, count):
         return None
 
     ref = tool.folder(base, "reference", BIG_INPUT, OLD_DAT)
-    tool.run(ref, ["/R11"], b"ok\n")
+    tool.run(ref, BIG_ARGS)
     answer, new_dat = read(os.path.join(ref, TEMP)), read(os.path.join(ref, DAT))
     if not check(answer is not None and len(answer) >= 1 << 20,
                  f"reference run: {len(answer or b'')} bytes of answer"):
@@ -337,8 +316,7 @@ def random_kills(tool, base, count):
         # The moment: when a random share of the answer has been written (at its full size, the
         # moment before the flush and the rename).
         at = rng.randint(0, len(answer))
-        p = tool.start(d, ["/R11"], b"ok\n")
-        tool.press_ok(p)
+        p = tool.start(d, BIG_ARGS)
         deadline = time.time() + 60
         while p.poll() is None and time.time() < deadline and (written(d) or -1) < at:
             pass

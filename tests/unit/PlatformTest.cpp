@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+#if !defined(_WIN32)
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -280,6 +282,9 @@ TEST_F(PlatformFiles, SaveFailsOnAFullDevice) {
   EXPECT_FALSE(platform::SaveTextLines(u"/dev/full", lines.data(), 1, false));
 }
 
+#if !defined(_WIN32)
+// POSIX only: permission bits, symbolic links, processes and file-size limits as POSIX has them.
+
 // What a folder holds: each name with its kind and content ("dir" for a folder, "-> X" for a
 // link to X), to show that nothing beyond the expected changed.
 std::map<std::string, std::string> Contents(const std::string& dir) {
@@ -364,6 +369,7 @@ TEST_F(PlatformFiles, LeftTemporariesAreRemovedOnlyWhenOursAndTheirProcessIsGone
   for (const std::string& name : kept) want[name] = "x";
   EXPECT_EQ(Contents(dir_), want);
 }
+#endif
 
 TEST_F(PlatformFiles, JapaneseFileName) {
   const std::string name = "日本語ファイル ｱ.txt";
