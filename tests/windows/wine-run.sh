@@ -2,7 +2,7 @@
 # Runs one Windows program of a build under Wine, as CMake's cross-compiling emulator and as the
 # runner of the cases and the window sessions:
 #
-#   wine-run.sh [--display] WINE_DIR win64|win32 PROGRAM ARGS...
+#   wine-run.sh [--display] [--exec] WINE_DIR win64|win32 PROGRAM ARGS...
 #
 # WINE_DIR (build/NAME/wine) holds everything Wine needs for that build: the Japanese locale,
 # compiled once (the machine may lack it), and one prefix per kind of run, made on first use under
@@ -13,15 +13,21 @@
 # The Japanese locale gives the ANSI code page 932 and its UTF-8 character set lets Wine pass
 # Japanese file names. The program's output reaches the caller only after it ended: Wine's helper
 # processes outlive the program and would hold a pipe open long after, so Wine writes into files.
+# With --exec the program's output goes to the log instead, and the program takes this script's
+# process, so that a caller's signal (a kill at a chosen moment) reaches the program itself.
 set -uo pipefail
 
-display=""
-if [ "${1:-}" = --display ]; then
-  display=yes
+display="" exec_program=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --display) display=yes ;;
+    --exec) exec_program=yes ;;
+    *) break ;;
+  esac
   shift
-fi
+done
 if [ $# -lt 3 ]; then
-  echo "usage: wine-run.sh [--display] WINE_DIR win64|win32 PROGRAM ARGS..." >&2
+  echo "usage: wine-run.sh [--display] [--exec] WINE_DIR win64|win32 PROGRAM ARGS..." >&2
   exit 2
 fi
 dir=$1 arch=$2
@@ -100,6 +106,9 @@ set_up || exit 2
 flock -u 9
 exec 9>&-
 
+if [ -n "$exec_program" ]; then
+  exec env LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 "$wine" "$@" >>"$log" 2>&1 </dev/null
+fi
 out=$(mktemp "$dir/out.XXXXXX") err=$(mktemp "$dir/err.XXXXXX")
 run_wine "$@" >"$out" 2>"$err"
 status=$?
