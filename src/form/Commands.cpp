@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "Mathx.h"
 #include "MyFunc.h"
 #include "Unit1.h"
 
@@ -40,8 +41,8 @@ double PickedDirection(const TJwwEntLine& l) {
 
 // A segment 1e8 long centred on (px, py), its first end in the direction th (radians).
 void EndlessLine(TJGdata& jg, double px, double py, double th) {
-  jg.S_Line(px + kHalfLength * std::cos(th), py + kHalfLength * std::sin(th),
-            px + kHalfLength * std::cos(th + kPi), py + kHalfLength * std::sin(th + kPi));
+  jg.S_Line(px + kHalfLength * mathx::Cos(th), py + kHalfLength * mathx::Sin(th),
+            px + kHalfLength * mathx::Cos(th + kPi), py + kHalfLength * mathx::Sin(th + kPi));
 }
 
 // `count` endless lines at th, the first through (x, y), each further one `step` to the left of
@@ -49,8 +50,8 @@ void EndlessLine(TJGdata& jg, double px, double py, double th) {
 void ParallelLines(TJGdata& jg, double x, double y, double th, double step, int count) {
   for (int i = 0; i < count; ++i) {
     EndlessLine(jg, x, y, th);
-    x += std::cos(th + kHalfPi) * step;
-    y += std::sin(th + kHalfPi) * step;
+    x += mathx::Cos(th + kHalfPi) * step;
+    y += mathx::Sin(th + kHalfPi) * step;
   }
 }
 
@@ -80,8 +81,8 @@ void DivisionPoints(TJGdata& jg, int n) {
     const double th = LineAngle(l->x2 - l->x1, l->y2 - l->y1);
     double x = l->x1, y = l->y1;
     for (int k = 1; k < n; ++k) {
-      x += std::cos(th) * s;
-      y += std::sin(th) * s;
+      x += mathx::Cos(th) * s;
+      y += mathx::Sin(th) * s;
       jg.S_Ten(x, y);
     }
   }
@@ -91,7 +92,7 @@ void DivisionPoints(TJGdata& jg, int n) {
     if (!c) break;
     double t = 0;
     for (int k = 0; k < n; ++k) {
-      jg.S_Ten(c->cx + std::cos(t) * c->cr, c->cy + std::sin(t) * c->cr);
+      jg.S_Ten(c->cx + mathx::Cos(t) * c->cr, c->cy + mathx::Sin(t) * c->cr);
       t += kTwoPi / n;
     }
   }
@@ -110,7 +111,7 @@ void DivisionPoints(TJGdata& jg, int n) {
     for (int k = 0; k < count; ++k) {
       t += step;
       double ox = 0, oy = 0;
-      RotatePoint(std::cos(t) * a->cr, std::sin(t) * a->cr * a->he, 0, 0, a->ka, ox, oy);
+      RotatePoint(mathx::Cos(t) * a->cr, mathx::Sin(t) * a->cr * a->he, 0, 0, a->ka, ox, oy);
       jg.S_Ten(a->cx + ox, a->cy + oy);
     }
   }
