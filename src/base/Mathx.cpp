@@ -113,24 +113,62 @@ double Pow2(int k) {
   return FromBits(static_cast<std::uint64_t>(k + 1023) << 52);
 }
 
+// Ziv's way: a quick value good to a known bound first, the full one only when the bound leaves
+// the rounding open. The quick value is the rounded result when every value within `relErr` of
+// it rounds the same way; both steps are the same plain operations on every build.
+bool Settled(DD v, double relErr, double& out) {
+  const double err = std::fabs(v.hi) * relErr;
+  const double a = v.hi + (v.lo - err), b = v.hi + (v.lo + err);
+  out = a;
+  return a == b;
+}
+
+// The quick steps are good to about 2^-64 of the result (their comments say why); tested with
+// eight times that.
+constexpr double kQuickError = 0x1p-61;
+
 // ---- sine and cosine ----
 
-// sin(r) and cos(r) for |r| <= pi/4: the Taylor series, which there reaches far below the last
-// bit of a double before its terms run out.
-double KernelSin(DD r) {
-  const DD z = Mul(r, r);
+// The Taylor series of sin(r) / r and cos(r) in z = r^2, for |r| <= pi/4, whole: they reach far
+// below the last bit of a double before their terms run out.
+DD SinSeries(DD z, int from) {
   constexpr int n = sizeof tables::kSinTerms / sizeof tables::kSinTerms[0];
   DD p = Of(tables::kSinTerms[n - 1]);
-  for (int k = n - 2; k >= 0; --k) p = Add(Of(tables::kSinTerms[k]), Mul(z, p));
-  return Mul(r, p).hi;
+  for (int k = n - 2; k >= from; --k) p = Add(Of(tables::kSinTerms[k]), Mul(z, p));
+  return p;
+}
+
+DD CosSeries(DD z, int from) {
+  constexpr int n = sizeof tables::kCosTerms / sizeof tables::kCosTerms[0];
+  DD p = Of(tables::kCosTerms[n - 1]);
+  for (int k = n - 2; k >= from; --k) p = Add(Of(tables::kCosTerms[k]), Mul(z, p));
+  return p;
+}
+
+// The quick series: the terms from z^3 (sine) or z^4 (cosine) on in plain double arithmetic,
+// the leading ones in double-double. The double part is at most 4.6e-5 (3.6e-6) of the result
+// on |r| <= pi/4, so its dozen roundings stay below 2^-64 (2^-67) of it.
+template <int kLeading, int kCount>
+DD QuickSeries(const DDConst (&terms)[kCount], DD z) {
+  double b = terms[kCount - 1].hi;
+  for (int k = kCount - 2; k >= kLeading; --k) b = terms[k].hi + z.hi * b;
+  DD p = Add(Of(terms[kLeading - 1]), MulD(z, b));
+  for (int k = kLeading - 2; k >= 0; --k) p = Add(Of(terms[k]), Mul(z, p));
+  return p;
+}
+
+double KernelSin(DD r) {
+  const DD z = Mul(r, r);
+  double out;
+  if (Settled(Mul(r, QuickSeries<3>(tables::kSinTerms, z)), kQuickError, out)) return out;
+  return Mul(r, SinSeries(z, 0)).hi;
 }
 
 double KernelCos(DD r) {
   const DD z = Mul(r, r);
-  constexpr int n = sizeof tables::kCosTerms / sizeof tables::kCosTerms[0];
-  DD p = Of(tables::kCosTerms[n - 1]);
-  for (int k = n - 2; k >= 0; --k) p = Add(Of(tables::kCosTerms[k]), Mul(z, p));
-  return p.hi;
+  double out;
+  if (Settled(QuickSeries<4>(tables::kCosTerms, z), kQuickError, out)) return out;
+  return CosSeries(z, 0).hi;
 }
 
 // ax = n * pi/2 + r with |r| <= pi/4, for a finite ax > pi/4; returns n modulo 4.
@@ -219,31 +257,54 @@ int Reduce(double ax, DD& r) {
 // ---- the arc functions ----
 
 // atan(t) for 0 <= t <= 1 (a rounding above 1 allowed): atan(c) from the table for the nearest
-// c = k/64, and atan((t - c) / (1 + t c)) by its series, |(t - c) / (1 + t c)| <= 1/128.
-DD Atan01(DD t) {
+// c = k/64, and atan(u), u = (t - c) / (1 + t c), |u| <= 1/128, by its series. Quick: the
+// series after u in plain double arithmetic, u (u^2/3 - u^4/5 ...) being at most 2^-15.6 of u,
+// so that its roundings stay below 2^-66 of the result.
+DD Atan01(DD t, bool quick) {
   int k = static_cast<int>(t.hi * 64 + 0.5);
   if (k > 64) k = 64;
   const double c = k * 0x1p-6;
   const DD u = Div(Add(t, {-c, 0.0}), Add({1.0, 0.0}, MulD(t, c)));
-  const DD z = Mul(u, u);
   constexpr int n = sizeof tables::kAtanTerms / sizeof tables::kAtanTerms[0];
-  DD p = Of(tables::kAtanTerms[n - 1]);
-  for (int j = n - 2; j >= 0; --j) p = Add(Of(tables::kAtanTerms[j]), Mul(z, p));
-  return Add(Of(tables::kAtanOfSixtyFourths[k]), Mul(u, p));
+  DD au;
+  if (quick) {
+    const double z = u.hi * u.hi;
+    double w = tables::kAtanTerms[n - 1].hi;
+    for (int j = n - 2; j >= 1; --j) w = tables::kAtanTerms[j].hi + z * w;
+    au = QuickTwoSum(u.hi, u.lo + u.hi * (z * w));
+  } else {
+    const DD z = Mul(u, u);
+    DD p = Of(tables::kAtanTerms[n - 1]);
+    for (int j = n - 2; j >= 0; --j) p = Add(Of(tables::kAtanTerms[j]), Mul(z, p));
+    au = Mul(u, p);
+  }
+  return Add(Of(tables::kAtanOfSixtyFourths[k]), au);
 }
 
-// atan(num / den) for 0 <= num <= den, den > 0, both between 2^-100 and 4 or so. Below 2^-60
-// the quotient itself is the arc to far below its last bit.
-DD AtanOfQuotient(DD num, DD den) {
-  if (num.hi < den.hi * 0x1p-60) return {num.hi / den.hi, 0.0};
-  return Atan01(Div(num, den));
+// The arc atan(t) of the first octant turned into its octant: swapped means the quotient was
+// x / y. The quick value's error of 2^-66 of atan(t) stays below that of the result: turned,
+// the result is at least pi/4.
+double Arc(DD t, bool swapped, bool xNegative, bool yNegative) {
+  auto turn = [&](DD a) {
+    if (swapped) a = Sub(Of(tables::kHalfPi), a);
+    if (xNegative) a = Sub(Of(tables::kPi), a);
+    return a;
+  };
+  double out;
+  if (!Settled(turn(Atan01(t, true)), kQuickError, out)) out = turn(Atan01(t, false)).hi;
+  return yNegative ? -out : out;
 }
 
-// The arc a of the first octant turned into its octant: swapped means the quotient was x / y.
-double FinishArc(DD a, bool swapped, bool xNegative, bool yNegative) {
-  if (swapped) a = Sub(Of(tables::kHalfPi), a);
-  if (xNegative) a = Sub(Of(tables::kPi), a);
-  return yNegative ? -a.hi : a.hi;
+// The arc of num / den for 0 <= num <= den, den > 0, both between 2^-100 and 4 or so. Below
+// 2^-60 the quotient itself is the arc to far below its last bit.
+double ArcOfQuotient(DD num, DD den, bool swapped, bool xNegative, bool yNegative) {
+  if (num.hi < den.hi * 0x1p-60) {
+    DD a{num.hi / den.hi, 0.0};
+    if (swapped) a = Sub(Of(tables::kHalfPi), a);
+    if (xNegative) a = Sub(Of(tables::kPi), a);
+    return yNegative ? -a.hi : a.hi;
+  }
+  return Arc(Div(num, den), swapped, xNegative, yNegative);
 }
 
 bool Greater(DD a, DD b) {
@@ -345,7 +406,7 @@ double Atan2(double y, double x) {
   double num = swapped ? ax : ay, den = swapped ? ay : ax;
   if (num < den * 0x1p-60) {
     // The quotient rounded once is the arc: it may be subnormal, so before any scaling.
-    return FinishArc({num / den, 0.0}, swapped, xNegative, yNegative);
+    return ArcOfQuotient({num, 0.0}, {den, 0.0}, swapped, xNegative, yNegative);
   }
   // Scaled by one power of two (exact) so that den lies in [1, 2) and every double-double step
   // stays far from overflow and underflow.
@@ -357,7 +418,7 @@ double Atan2(double y, double x) {
   const double s1 = Pow2(-scale / 2), s2 = Pow2(-scale + scale / 2);
   num = num * s1 * s2;
   den = den * s1 * s2;
-  return FinishArc(Atan01(Div({num, 0.0}, {den, 0.0})), swapped, xNegative, yNegative);
+  return Arc(Div({num, 0.0}, {den, 0.0}), swapped, xNegative, yNegative);
 }
 
 double Atan(double x) {
@@ -373,8 +434,8 @@ double Asin(double x) {
   const DD s = Sqrt(OneMinusSquare(x));
   const DD a{ax, 0.0};
   const bool swapped = Greater(a, s);
-  return FinishArc(swapped ? AtanOfQuotient(s, a) : AtanOfQuotient(a, s), swapped, false,
-                   std::signbit(x));
+  return swapped ? ArcOfQuotient(s, a, true, false, std::signbit(x))
+                 : ArcOfQuotient(a, s, false, false, std::signbit(x));
 }
 
 double Acos(double x) {
@@ -386,7 +447,8 @@ double Acos(double x) {
   const DD s = Sqrt(OneMinusSquare(x));
   const DD a{ax, 0.0};
   const bool swapped = Greater(s, a);
-  return FinishArc(swapped ? AtanOfQuotient(a, s) : AtanOfQuotient(s, a), swapped, x < 0, false);
+  return swapped ? ArcOfQuotient(a, s, true, x < 0, false)
+                 : ArcOfQuotient(s, a, false, x < 0, false);
 }
 
 }  // namespace mathx
