@@ -13,8 +13,8 @@
 // A construction item is a random host file (axis angle, indicated points, lines, circles and
 // arcs, as number texts of many forms) read line by line, the switch with a random number text
 // for its argument and random values for every parameter page; the whole command buffer the
-// construction leaves is its output. Every switch runs both ways (RunImmediate and RunParam,
-// each ignoring what is not its own), so a new switch is one line in kSwitches.
+// construction leaves is its output. A parameter command runs from its row of the table as OK
+// runs it, any other switch through RunImmediate, so a new switch is one entry in kSwitches.
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -34,15 +35,11 @@
 #include "JwwGaibu.h"
 #include "Mathx.h"
 #include "MyFunc.h"
+#include "ParamCommands.h"
 #include "Unit1.h"
 #include "Utf.h"
 
 namespace {
-
-const char16_t* const kSwitches[] = {
-    u"/R1", u"/R2", u"/R3",  u"/R4",  u"/R5",  u"/R6",  u"/R7",
-    u"/R8", u"/R9", u"/R10", u"/R11", u"/R12", u"/R13", u"/R14",
-};
 
 // ---- the generator: splitmix64, the same numbers on every build ----
 
@@ -135,6 +132,52 @@ std::string AngleText(Rng& r) {
   }
 }
 
+// The argument after the switch: a number text of any form, or for "/R17" a step of 1/50 to 2
+// times the longest selected line (or of a length of 1e4 to 1e5 without one), so that it marks
+// a fair number of points and now and then none.
+std::string AnyArg(Rng& r, const TJGdata&) {
+  return NumberText(r, 90);
+}
+
+std::string StepArg(Rng& r, const TJGdata& jg) {
+  double longest = 0;
+  for (int i = 0; i < jg.EntLineN; ++i) {
+    const TJwwEntLine& l = jg.EntLine[static_cast<std::size_t>(i)];
+    const double d = PointDist(l.x1, l.y1, l.x2, l.y2);
+    if (d > longest) longest = d;
+  }
+  if (longest == 0) longest = r.Uniform(100, 1000) * 100;
+  return Shortest(longest / r.Uniform(0.5, 50));
+}
+
+struct SwitchRow {
+  const char16_t* sw;
+  std::string (*arg)(Rng&, const TJGdata&);
+};
+
+const SwitchRow kSwitches[] = {
+    {u"/R1", AnyArg},  {u"/R2", AnyArg},   {u"/R3", AnyArg},  {u"/R4", AnyArg},  {u"/R5", AnyArg},
+    {u"/R6", AnyArg},  {u"/R7", AnyArg},   {u"/R8", AnyArg},  {u"/R9", AnyArg},  {u"/R10", AnyArg},
+    {u"/R11", AnyArg}, {u"/R12", AnyArg},  {u"/R13", AnyArg}, {u"/R14", AnyArg}, {u"/R15", AnyArg},
+    {u"/R16", AnyArg}, {u"/R17", StepArg},
+};
+
+// The ends of an arc: within a few turns. (Far beyond, the walk along an ellipse integrates a
+// parameter that is coarse there, up to its budget of pieces: a second an arc, too slow for
+// 100 000 items; the axis angle and the arguments still go that far.)
+std::string ArcAngleText(Rng& r) {
+  switch (r.Int(0, 3)) {
+    case 0:
+      return std::to_string(r.Int(-720, 720));
+    case 1:
+      return Fixed(r.Int(-720, 720) / 2.0, 1);
+    case 2:
+      return Fixed(r.Int(-3600, 3600) / 10.0, 1);
+    default:
+      return Shortest(r.Uniform(-1080, 1080));
+  }
+}
+
 std::string Point(Rng& r) {
   return NumberText(r, 1000) + " " + NumberText(r, 1000);
 }
@@ -156,8 +199,8 @@ std::vector<std::string> HostLines(Rng& r) {
     lines.push_back("ci " + Point(r) + " " + Positive(r, 0.5, 500));
   for (int i = r.Int(0, 2); i > 0; --i) {
     const bool ellipse = r.Chance(50);
-    lines.push_back("ci " + Point(r) + " " + Positive(r, 0.5, 500) + " " + AngleText(r) + " " +
-                    AngleText(r) + " " + (ellipse ? Positive(r, 0.1, 3) : "1") + " " +
+    lines.push_back("ci " + Point(r) + " " + Positive(r, 0.5, 500) + " " + ArcAngleText(r) + " " +
+                    ArcAngleText(r) + " " + (ellipse ? Positive(r, 0.1, 3) : "1") + " " +
                     (ellipse ? AngleText(r) : "0"));
   }
   return lines;
@@ -171,15 +214,18 @@ double Num(const std::string& s) {
 bool g_showInput = false;
 
 // The command buffer of one construction.
-std::vector<std::u16string> Construction(Rng& r, const std::u16string& sw) {
-  const std::u16string arg = Utf8ToUtf16(NumberText(r, 90));
-  TForm1 f({sw, arg}, u"w326");
-  f.JG = std::make_unique<TJGdata>();
-  std::vector<std::u16string> input = {u"< " + sw + u" " + arg};
+std::vector<std::u16string> Construction(Rng& r, const SwitchRow& row) {
+  const std::u16string sw = row.sw;
+  auto host = std::make_unique<TJGdata>();
+  std::vector<std::u16string> input;
   for (const std::string& line : HostLines(r)) {
-    f.JG->ParseTempLine(Utf8ToUtf16(line));
+    host->ParseTempLine(Utf8ToUtf16(line));
     input.push_back(u"< " + Utf8ToUtf16(line));
   }
+  const std::u16string arg = Utf8ToUtf16(row.arg(r, *host));
+  input.insert(input.begin(), u"< " + sw + u" " + arg);
+  TForm1 f({sw, arg}, u"w326");
+  f.JG = std::move(host);
   f.JG->S_Init();
   // Every page's values as OK would take them from the fields.
   f.c10_r = Num(Positive(r, 0.01, 1000));
@@ -195,7 +241,11 @@ std::vector<std::u16string> Construction(Rng& r, const std::u16string& sw) {
   f.c14_a = Num(AngleText(r));
   f.c14_d = Num(NumberText(r, 100));
   f.c14_n = r.Int(1, 6);
-  if (f.RunImmediate(sw)) f.RunParam(sw);
+  if (const TParamCommand* command = FindParamCommand(sw)) {
+    if (command->Accepts(f)) command->Run(f);  // as OK runs it
+  } else {
+    f.RunImmediate(sw);
+  }
   const TJGdata& jg = *f.JG;
   std::vector<std::u16string> out = g_showInput ? input : std::vector<std::u16string>{};
   out.insert(out.end(), jg.t_Mem.begin(), jg.t_Mem.begin() + jg.t_MemN);
@@ -247,8 +297,8 @@ struct Row {
 
 std::vector<Row> Rows() {
   std::vector<Row> rows;
-  for (const char16_t* sw : kSwitches)
-    rows.push_back({Utf16ToUtf8(sw), [sw](Rng& r) { return Construction(r, sw); }});
+  for (const SwitchRow& sw : kSwitches)
+    rows.push_back({Utf16ToUtf8(sw.sw), [&sw](Rng& r) { return Construction(r, sw); }});
   auto math = [&rows](const char* name, std::function<double(double, double)> fn, double range) {
     rows.push_back({name, [fn, range](Rng& r) { return MathItem(r, fn, range); }});
   };
