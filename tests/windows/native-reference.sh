@@ -4,4 +4,4 @@ set -eu
 dir=$1
 cd "$(dirname "$0")/../.."
 [ -f "$dir/CMakeCache.txt" ] || cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$dir" --target w326 jgtool -j4
+cmake --build "$dir" --target w326 jgtool differential -j4
