@@ -152,7 +152,9 @@ TEST_F(PlatformFiles, LoadFailsOnMissingFilesAndFolders) {
   for (const std::u16string& path :
        {Path("missing.txt"), Path("sub"), Path("missing/there.txt"), std::u16string(),
         // A NUL in the name must not cut it down to the name of another file.
-        Path("there.txt") + u'\0' + u"x"}) {
+        Path("there.txt") + u'\0' + u"x",
+        // A regular file whose first read fails (the memory at address 0).
+        std::u16string(u"/proc/self/mem")}) {
     bool called = false;
     Encoding enc = Encoding::Ansi;
     EXPECT_FALSE(platform::LoadTextFile(path, enc, [&](std::u16string_view) { called = true; }))
@@ -187,6 +189,17 @@ TEST_F(PlatformFiles, LinesAcrossTheReadBuffer) {
     EXPECT_EQ(lines[0], std::u16string(n, u'a')) << n;
     EXPECT_EQ(lines[1], u"b");
     EXPECT_EQ(lines[2], u"c\uFFFD");
+  }
+  // A UTF-16 file refilled once, whose last unit is a CR: nothing behind it is read, not even
+  // what the buffer still holds from before the refill (line ends all of it).
+  for (const bool bigEndian : {false, true}) {
+    Write("cr16.txt", (bigEndian ? "\xFE\xFF" : "\xFF\xFE") +
+                          Utf16Bytes(std::u16string(131070, u'\n') + u"z\r", bigEndian));
+    std::vector<std::u16string> lines;
+    Encoding enc;
+    ASSERT_TRUE(Load("cr16.txt", lines, enc));
+    ASSERT_EQ(lines.size(), 131071u) << bigEndian;
+    EXPECT_EQ(lines.back(), u"z") << bigEndian;
   }
   const std::string huge(3'000'000, 'z');
   Write("huge.txt", "\xEF\xBB\xBF" + huge + "\n\xE6\x97\xA5" + huge);
@@ -245,9 +258,10 @@ TEST_F(PlatformFiles, SaveSubstitutesWhatTheEncodingCannotHold) {
   // One "?" per character the code page lacks; a surrogate pair is one character.
   const std::u16string ansi[] = {
       u"a\u00E9b\U0001F600c\xD800"
-      "d\u20AC\xDC00"};
+      "d\u20AC\xDC00"
+      "e\U000103FF"};  // the highest low surrogate
   ASSERT_TRUE(platform::SaveTextLines(Path("a.txt"), ansi, 1, false));
-  EXPECT_EQ(Read("a.txt"), "a?b?c?d??\r\n");
+  EXPECT_EQ(Read("a.txt"), "a?b?c?d??e?\r\n");
   const std::u16string utf8[] = {u"x\xD800y"};
   ASSERT_TRUE(platform::SaveTextLines(Path("u.txt"), utf8, 1, true));
   EXPECT_EQ(Read("u.txt"), "\xEF\xBB\xBFx\xEF\xBF\xBDy\r\n");
@@ -287,6 +301,17 @@ TEST_F(PlatformFiles, JapaneseFileName) {
   EXPECT_EQ(back, (std::vector<std::u16string>{u"一", u"二"}));
   EXPECT_TRUE(platform::RemoveFile(Path(name)));
   EXPECT_FALSE(platform::FileExists(Path(name)));
+
+  // A relative name whose very first character lies beyond the BMP (a surrogate pair).
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  const std::u16string astral = u"\U0001F600.txt";
+  EXPECT_TRUE(platform::SaveTextLines(astral, lines, 1, true));
+  EXPECT_TRUE(platform::FileExists(astral));
+  EXPECT_TRUE(platform::LoadTextLines(astral, back, enc));
+  EXPECT_TRUE(platform::RemoveFile(astral));
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(back, (std::vector<std::u16string>{u"一"}));
 }
 
 TEST_F(PlatformFiles, FileExistsAndRemoveFile) {
