@@ -280,6 +280,9 @@ TEST_F(PlatformFiles, SaveReplacesAndFailsWhereItCannotWrite) {
   EXPECT_FALSE(platform::SaveTextLines(u"", one, 1, false));
   EXPECT_FALSE(platform::SaveTextLines(Path("n.txt") + u'\0', one, 1, false));
   EXPECT_FALSE(std::filesystem::exists(Native("n.txt")));
+  // An unpaired surrogate would name another file (U+FFFD): refused, whatever follows it.
+  for (const std::u16string tail : {u"\xD83D", u"\xD83Dx", u"\xD83D\uFF71", u"\xDE00"})
+    EXPECT_FALSE(platform::SaveTextLines(Path("s") + tail, one, 1, false)) << Hex(tail);
 }
 
 TEST_F(PlatformFiles, SaveFailsOnAFullDevice) {
@@ -302,10 +305,11 @@ TEST_F(PlatformFiles, JapaneseFileName) {
   EXPECT_TRUE(platform::RemoveFile(Path(name)));
   EXPECT_FALSE(platform::FileExists(Path(name)));
 
-  // A relative name whose very first character lies beyond the BMP (a surrogate pair).
+  // A relative name whose very first character lies beyond the BMP (a surrogate pair), and a
+  // pair behind a character above the surrogates.
   const auto cwd = std::filesystem::current_path();
   std::filesystem::current_path(dir_);
-  const std::u16string astral = u"\U0001F600.txt";
+  const std::u16string astral = u"\U0001F600\uFF71\U0001F600.txt";
   EXPECT_TRUE(platform::SaveTextLines(astral, lines, 1, true));
   EXPECT_TRUE(platform::FileExists(astral));
   EXPECT_TRUE(platform::LoadTextLines(astral, back, enc));
