@@ -259,9 +259,9 @@ TEST_F(PlatformFiles, SaveSubstitutesWhatTheEncodingCannotHold) {
   const std::u16string ansi[] = {
       u"a\u00E9b\U0001F600c\xD800"
       "d\u20AC\xDC00"
-      "e\U000103FF"};  // the highest low surrogate
+      "\uFF71\U000103FF"};  // the highest low surrogate, behind a unit above all surrogates
   ASSERT_TRUE(platform::SaveTextLines(Path("a.txt"), ansi, 1, false));
-  EXPECT_EQ(Read("a.txt"), "a?b?c?d??e?\r\n");
+  EXPECT_EQ(Read("a.txt"), "a?b?c?d??\xB1?\r\n");
   const std::u16string utf8[] = {u"x\xD800y"};
   ASSERT_TRUE(platform::SaveTextLines(Path("u.txt"), utf8, 1, true));
   EXPECT_EQ(Read("u.txt"), "\xEF\xBB\xBFx\xEF\xBF\xBDy\r\n");
