@@ -516,6 +516,7 @@ TEST_F(FormTest, OkTestsEachParameter) {
       {"/R14", {"-90", "-10", "3"}, true, ParamsWith({{17, "270"}, {18, "-10"}, {19, "3"}})},
       {"/R14", {"10", "1e-11", "3"}, false, ParamsWith({{17, "10"}, {18, "1E-11"}, {19, "3"}})},
       {"/R14", {"0", "10", "0"}, false, ParamsWith({{19, "0"}})},
+      {"/R14", {"0", "10", "1"}, true, ParamsWith({{19, "1"}})},
       {"/R14", {"0", "10", "10000"}, true, ParamsWith({{19, "10000"}})},
       {"/R14", {"0", "10", "10001"}, false, ParamsWith({{19, "10001"}})},
       // So large that a turn of 360 no longer changes it: it still ends, at the exact remainder.
