@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -290,6 +291,45 @@ TEST_F(PlatformFiles, SaveFailsOnAFullDevice) {
   const std::vector<std::u16string> lines(1000, u"line");
   EXPECT_FALSE(platform::SaveTextLines(u"/dev/full", lines.data(), lines.size(), true));
   EXPECT_FALSE(platform::SaveTextLines(u"/dev/full", lines.data(), 1, false));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Out of memory for one absurdly long line, loading or saving, is a failure and never reported
+// as done. A limit on the address space just above what the process holds makes it happen.
+TEST_F(PlatformFiles, RunningOutOfMemoryFails) {
+  if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's shadow memory needs the address space";
+  const std::size_t n = 24u << 20;
+  Write("long.txt", std::string(n, 'a'));
+  const std::u16string line(n, u'a');
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  if (pages <= 0) GTEST_SKIP() << "no /proc/self/statm";
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+  struct rlimit tight = old;
+  tight.rlim_cur =
+      static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (8u << 20);
+  if (old.rlim_cur != RLIM_INFINITY && old.rlim_cur < tight.rlim_cur) GTEST_SKIP();
+  Encoding enc;
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+  const bool loaded = platform::LoadTextFile(Path("long.txt"), enc, [](std::u16string_view) {});
+  const bool saved = platform::SaveTextLines(Path("out.txt"), &line, 1, true);
+  setrlimit(RLIMIT_AS, &old);
+  EXPECT_FALSE(loaded);
+  EXPECT_FALSE(saved);
+  // With the memory back, both go through.
+  std::size_t got = 0;
+  EXPECT_TRUE(platform::LoadTextFile(Path("long.txt"), enc,
+                                     [&](std::u16string_view l) { got = l.size(); }));
+  EXPECT_EQ(got, n);
+  EXPECT_TRUE(platform::SaveTextLines(Path("out.txt"), &line, 1, true));
 }
 
 TEST_F(PlatformFiles, JapaneseFileName) {
