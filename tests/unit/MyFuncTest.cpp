@@ -170,8 +170,9 @@ TEST(StrToFloatZero, RejectsEverythingElseAsZero) {
 
 TEST(StrToFloatZero, BeyondTheRangeIsZeroAndUnderflowIsTheNearestDouble) {
   // A number too large has no sign left: only a tiny negative one reads as -0.
-  for (const std::u16string t : {u"1e309", u"-1e400", u"-1e+400", u"1.7976931348623159e308",
-                                 u"1e99999999999999999999", u"123456789e99999"}) {
+  for (const std::u16string t :
+       {u"1e309", u"-1e400", u"-1e+400", u"-0.001e400", u"1.7976931348623159e308",
+        u"1e99999999999999999999", u"123456789e99999"}) {
     EXPECT_EQ(StrToFloatZero(t), 0) << U8(t);
     EXPECT_FALSE(std::signbit(StrToFloatZero(t))) << U8(t);
   }
