@@ -20,11 +20,12 @@ show() {
          END { if (row != "") print "   " row }'
 }
 
-# Runs the tool in its folder on a fresh copy of the sample and shows what it wrote back.
+# Runs the tool in its folder on a fresh copy of the sample (or of $sample) and shows what it
+# wrote back.
 run() {
   local what=$1
   shift
-  cp samples/JWC_TEMP.TXT "$work/JWC_TEMP.TXT"
+  cp "${sample:-samples/JWC_TEMP.TXT}" "$work/JWC_TEMP.TXT"
   echo "== w326 $* : $what"
   "$work/w326" "$@" </dev/null
   show "$work/JWC_TEMP.TXT"
@@ -44,6 +45,10 @@ run "endless line through point 2 perpendicular to the first line" /R6
 run "endless line through point 2 at 45 degrees to the first line" /R7 45
 run "a point at point 1" /R8
 run "circle about point 1 through point 2" /R9
+run "the two bisectors of the two lines, through their crossing (100, 0)" /R15
+sample=samples/wall/JWC_TEMP.TXT run "the centre line of a wall (samples/wall): between the parallel faces (0, 0)-(200, 0) and (200, 15)-(0, 15)" /R15
+run "tangents from point 1 to the circle and to the whole circle or ellipse of each arc" /R16
+run "a point every 25 along the lines, the circle and the arcs" /R17 25
 
 echo
 echo "== w326 /R11 : a parameter page, on the console; typed: EditA1=4, ok"
