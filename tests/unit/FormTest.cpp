@@ -509,6 +509,7 @@ TEST_F(FormTest, OkTestsEachParameter) {
       {"/R13", {"725", "10", "2"}, true, ParamsWith({{14, "5"}})},
       {"/R13", {"-725", "0", "2"}, false, ParamsWith({{14, "355"}, {15, "0"}})},
       {"/R13", {"-1e-20", "10", "2"}, true, ParamsWith({{14, "0"}})},
+      {"/R13", {"0.1", "10", "2"}, true, ParamsWith({{14, "0.1"}})},  // no turn added and taken
       {"/R13", {"360", "-5", "1"}, true, ParamsWith({{14, "0"}, {15, "-5"}, {16, "1"}})},
       {"/R13", {"0", "10", "-1"}, false, ParamsWith({{16, "-1"}})},
       {"/R13", {"0", "10", "10000"}, true, ParamsWith({{16, "10000"}})},

@@ -187,9 +187,12 @@ TEST(StrToFloatZero, BeyondTheRangeIsZeroAndUnderflowIsTheNearestDouble) {
   const double below = StrToFloatZero(u"2.4703282292062327e-324");  // just below half
   EXPECT_EQ(below, 0);
   EXPECT_FALSE(std::signbit(below));
-  const double negBelow = StrToFloatZero(u"-1e-400");
-  EXPECT_EQ(negBelow, 0);
-  EXPECT_TRUE(std::signbit(negBelow));
+  for (const std::u16string& t :
+       {std::u16string(u"-1e-400"), u"-0." + std::u16string(700, u'0') + u"1e300"}) {
+    const double negBelow = StrToFloatZero(t);
+    EXPECT_EQ(negBelow, 0) << U8(t);
+    EXPECT_TRUE(std::signbit(negBelow)) << U8(t);
+  }
   EXPECT_EQ(StrToFloatZero(u"1e-99999999999999999999"), 0);
   EXPECT_EQ(StrToFloatZero(u"0.000000000000000000000000000000000000001e-300"), 0);
 }
