@@ -1,0 +1,818 @@
+// jgtool draw: an SVG picture of what the host sent (its selection and indicated points) with
+// what the tool answered drawn over it.
+//
+// User units are drawing units with y turned round: a drawing point (x, y) sits at (x, -y), so
+// the numbers in the picture are the drawing's own. The view is the extent of the host's file and
+// of the answer's entities other than lines (the answer's endless lines are 1e8 long and would
+// shrink everything else to a dot), grown by a tenth on each side and at least 100 units wide and
+// high; lines are clipped to it. Two passes over the stores: the extent, then the elements.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+
+#include "AccurateTrig.h"
+#include "JgTool.h"
+#include "SvgOut.h"
+
+namespace {
+
+// Coordinates beyond this, and those that are not finite, are left out of view and picture.
+constexpr double kLimit = 1e15;
+constexpr double kMinViewSize = 100.0;
+constexpr int kPictureSize = 800;  // px on the longer side
+
+// Sizes on the screen, in px at the picture's own size.
+constexpr double kFileStroke = 1.0, kAnswerStroke = 2.0, kSolidLineStroke = 3.0;
+constexpr double kFilePoint = 1.5, kAnswerPoint = 2.5;  // radius of a point's dot
+constexpr double kMarkArm = 3.0, kBlockHalf = 3.0;
+constexpr double kRing = 5.0, kRingStroke = 1.5, kRingLabel = 12.0;
+constexpr const char* kRingColour = "#d01010";
+
+bool Fine(double v) {
+  return std::isfinite(v) && std::fabs(v) <= kLimit;
+}
+template <class... More>
+bool Fine(double v, More... more) {
+  return Fine(v) && Fine(more...);
+}
+
+// Sine and cosine of an angle in degrees, the same bits on every build (the platform's own
+// functions differ in the last digit); whole quarter turns exact, so that an arc from 0 to 90
+// ends on the axis and not 6e-17 beside it.
+void SinCosDeg(double deg, double& s, double& c) {
+  double r = std::fmod(deg, 360.0);
+  if (r < 0) r += 360.0;
+  if (r == 0 || r == 360) {
+    s = 0, c = 1;
+  } else if (r == 90) {
+    s = 1, c = 0;
+  } else if (r == 180) {
+    s = 0, c = -1;
+  } else if (r == 270) {
+    s = -1, c = 0;
+  } else {
+    const double x = r * (std::numbers::pi / 180.0);
+    if (!accurate::AccurateSinCos(x, s, c)) s = std::sin(x), c = std::cos(x);
+  }
+}
+
+// The part of an ellipse from the parameter angle `start` counter-clockwise over `span` degrees,
+// as the drawing defines arcs: the point at parameter t is (a cos t, b sin t) turned by the tilt
+// and moved to the centre, with a the radius and b the radius times the flattening (either may
+// be negative as the file gives them).
+struct TArc {
+  double cx = 0, cy = 0, a = 0, b = 0;
+  double tilt = 0, kc = 1, ks = 0;        // tilt in degrees, its cosine and sine
+  double sc = 1, ss = 0, ec = 1, es = 0;  // cosine and sine of the start and end parameter
+  double span = 360;                      // (0, 360]
+  bool whole = true;
+
+  void At(double c, double s, double& x, double& y) const {
+    x = cx + a * c * kc - b * s * ks;
+    y = cy + a * c * ks + b * s * kc;
+  }
+};
+
+// False when a value is out of range. A span of 360 or more, or of 0, is the whole ellipse.
+bool MakeArc(double cx, double cy, double r, double he, double tilt, double start, double span,
+             TArc& e) {
+  if (!Fine(cx, cy, r, he, tilt, start, span) || !Fine(r * he)) return false;
+  e.cx = cx, e.cy = cy, e.a = r, e.b = r * he, e.tilt = std::fmod(tilt, 360.0);
+  SinCosDeg(tilt, e.ks, e.kc);
+  e.whole = span <= 0 || span >= 360;
+  e.span = e.whole ? 360 : span;
+  SinCosDeg(start, e.ss, e.sc);
+  SinCosDeg(start + e.span, e.es, e.ec);
+  return true;
+}
+
+// The span of an arc record: from `sa` to `ea` counter-clockwise, into (0, 360]; equal angles
+// make the whole ellipse.
+double ArcSpan(double sa, double ea) {
+  double w = std::fmod(ea - sa, 360.0);
+  if (w <= 0) w += 360.0;
+  return w;
+}
+
+// A monotonic stand-in for the angle of (x, y) in [0, 4): compares directions without atan2.
+double PseudoAngle(double x, double y) {
+  const double d = std::fabs(x) + std::fabs(y);
+  if (d == 0) return 0;
+  const double r = x / d;
+  return y >= 0 ? 1 - r : 3 + r;
+}
+
+struct TBox {
+  double x1 = INFINITY, y1 = INFINITY, x2 = -INFINITY, y2 = -INFINITY;
+  bool Empty() const { return x1 > x2; }
+  void Add(double x, double y) {
+    x1 = std::min(x1, x);
+    y1 = std::min(y1, y);
+    x2 = std::max(x2, x);
+    y2 = std::max(y2, y);
+  }
+  void AddArc(const TArc& e) {
+    if (e.whole) {
+      const double ax = std::sqrt(e.a * e.kc * e.a * e.kc + e.b * e.ks * e.b * e.ks);
+      const double ay = std::sqrt(e.a * e.ks * e.a * e.ks + e.b * e.kc * e.b * e.kc);
+      Add(e.cx - ax, e.cy - ay);
+      Add(e.cx + ax, e.cy + ay);
+      return;
+    }
+    double x, y;
+    e.At(e.sc, e.ss, x, y);
+    Add(x, y);
+    e.At(e.ec, e.es, x, y);
+    Add(x, y);
+    // Where x and y are extreme on the ellipse, when the arc gets there.
+    const double end = PseudoAngle(e.ec * e.sc + e.es * e.ss, e.sc * e.es - e.ss * e.ec);
+    const double dirs[2][2] = {{e.a * e.kc, -e.b * e.ks}, {e.a * e.ks, e.b * e.kc}};
+    for (const auto& d : dirs) {
+      const double n = std::sqrt(d[0] * d[0] + d[1] * d[1]);
+      if (n == 0) continue;
+      for (double sign : {1.0, -1.0}) {
+        const double c = sign * d[0] / n, s = sign * d[1] / n;
+        if (PseudoAngle(c * e.sc + s * e.ss, e.sc * s - e.ss * c) <= end) {
+          e.At(c, s, x, y);
+          Add(x, y);
+        }
+      }
+    }
+  }
+};
+
+struct TView {
+  double x1, y1, x2, y2;  // drawing coordinates
+  double unit;            // drawing units per px at the picture's own size
+  int width, height;      // px
+};
+
+TView ViewOf(const TBox& box) {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (!box.Empty()) {
+    const double gx = (box.x2 - box.x1) * 0.1, gy = (box.y2 - box.y1) * 0.1;
+    x1 = box.x1 - gx, x2 = box.x2 + gx, y1 = box.y1 - gy, y2 = box.y2 + gy;
+  }
+  if (!(x2 - x1 >= kMinViewSize)) {
+    const double c = x1 / 2 + x2 / 2;
+    x1 = c - kMinViewSize / 2, x2 = c + kMinViewSize / 2;
+  }
+  if (!(y2 - y1 >= kMinViewSize)) {
+    const double c = y1 / 2 + y2 / 2;
+    y1 = c - kMinViewSize / 2, y2 = c + kMinViewSize / 2;
+  }
+  const double w = x2 - x1, h = y2 - y1, side = std::max(w, h);
+  const int shorter =
+      std::max(1, static_cast<int>(std::lround(kPictureSize * std::min(w, h) / side)));
+  return {x1,
+          y1,
+          x2,
+          y2,
+          side / kPictureSize,
+          w >= h ? kPictureSize : shorter,
+          w >= h ? shorter : kPictureSize};
+}
+
+// Decimals of the coordinates: a millionth of the view and finer, whatever its size.
+int DecimalsFor(const TView& v) {
+  const double side = std::max(v.x2 - v.x1, v.y2 - v.y1);
+  int e = 0;
+  for (double p = 10; p <= side && e < 20; p *= 10) ++e;
+  return std::clamp(6 - e, 0, 15);
+}
+
+// Clips the segment to the view (Liang and Barsky); false when nothing of it is inside. An end
+// cut off by a border lies exactly on it.
+bool ClipToView(const TView& v, double& x1, double& y1, double& x2, double& y2) {
+  const double dx = x2 - x1, dy = y2 - y1;
+  double t0 = 0, t1 = 1;
+  int edge0 = -1, edge1 = -1;  // the border that cut each end: 0 left, 1 right, 2 bottom, 3 top
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1 - v.x1, v.x2 - x1, y1 - v.y1, v.y2 - y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double r = q[i] / p[i];
+    if (p[i] < 0) {
+      if (r > t1) return false;
+      if (r > t0) t0 = r, edge0 = i;
+    } else {
+      if (r < t0) return false;
+      if (r < t1) t1 = r, edge1 = i;
+    }
+  }
+  const double border[4] = {v.x1, v.x2, v.y1, v.y2};
+  const double ox = x1, oy = y1;
+  if (edge1 >= 0) {
+    x2 = edge1 < 2 ? border[edge1] : std::clamp(ox + t1 * dx, v.x1, v.x2);
+    y2 = edge1 >= 2 ? border[edge1] : std::clamp(oy + t1 * dy, v.y1, v.y2);
+  }
+  if (edge0 >= 0) {
+    x1 = edge0 < 2 ? border[edge0] : std::clamp(ox + t0 * dx, v.x1, v.x2);
+    y1 = edge0 >= 2 ? border[edge0] : std::clamp(oy + t0 * dy, v.y1, v.y2);
+  }
+  return true;
+}
+
+// "#rrggbb" of a packed RGB value (red in the lowest byte).
+void AppendColour(std::string& out, int rgb) {
+  static const char kHex[] = "0123456789abcdef";
+  out += '#';
+  for (int shift : {0, 8, 16}) {
+    const int c = (rgb >> shift) & 0xFF;
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+  }
+}
+
+// Dash patterns of the host's line types 2 to 9, in px (dashes and gaps up to the first 0); the
+// other line types are drawn solid.
+constexpr int kDashes[10][7] = {{},
+                                {},
+                                {6, 3},
+                                {12, 4},
+                                {2, 3},
+                                {14, 3, 2, 3},
+                                {20, 4, 3, 4},
+                                {14, 3, 2, 3, 2, 3},
+                                {20, 4, 3, 4, 3, 4},
+                                {1, 4}};
+
+// A text as the host lays it out: the base point, the direction of its vector, its height and
+// length in drawing units (the length an estimate: a half-width character takes half the width).
+struct TTextFrame {
+  double x = 0, y = 0, c = 1, s = 0, height = 0, length = 0;
+  int colour = 0;  // host colour code
+};
+
+// `drawing` is the host's file: its text kinds and layer-group scales hold for the answer too.
+// Text sizes are on paper; the layer group's scale makes them drawing units.
+bool MakeTextFrame(const TJGdata& drawing, const TJwwEntText& t, TTextFrame& f) {
+  if (!Fine(t.x1, t.y1, t.x2, t.y2) || t.st.empty()) return false;
+  const bool kind = t.cn >= 1 && t.cn <= 10;
+  const double mh = kind ? drawing.Mojisyu[t.cn].mh : t.mh;
+  const double mw = kind ? drawing.Mojisyu[t.cn].mw : t.mw;
+  const double md = kind ? drawing.Mojisyu[t.cn].md : t.md;
+  double scale = 1;
+  if (t.att.LGrp >= 0 && t.att.LGrp < 16) {
+    const double g = drawing.LGrpScale[static_cast<std::size_t>(t.att.LGrp)];
+    if (Fine(g) && g > 0) scale = g;
+  }
+  f.height = mh * scale;
+  if (!Fine(f.height, mw, md) || !(f.height > 0)) return false;
+  double units = 0;
+  for (std::size_t i = 0; i < t.st.size(); ++i) {
+    const char16_t u = t.st[i];
+    if (u >= 0xDC00 && u <= 0xDFFF && i > 0 && t.st[i - 1] >= 0xD800 && t.st[i - 1] <= 0xDBFF) {
+      continue;  // the second half of a pair: one character
+    }
+    units += (u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F)) ? 0.5 : 1.0;
+  }
+  f.length = (units * mw + static_cast<double>(t.st.size()) * md) * scale;
+  if (!Fine(f.length)) return false;
+  const double n = std::sqrt(t.x2 * t.x2 + t.y2 * t.y2);
+  if (n > 0 && std::isfinite(n)) f.c = t.x2 / n, f.s = t.y2 / n;
+  f.x = t.x1, f.y = t.y1;
+  f.colour = kind ? drawing.Mojisyu[t.cn].mc : t.att.Col;
+  return true;
+}
+
+// The span of a curved solid: from `sa` over `da` degrees, counter-clockwise when `da` is
+// positive; 0 or a whole turn and more is the whole ellipse.
+bool MakeSolidArc(const TJwwEntSldC& s, double r, TArc& e) {
+  const double start = s.da < 0 ? s.sa + s.da : s.sa;
+  return MakeArc(s.cx, s.cy, r, s.he, s.ka, start, std::fabs(s.da), e);
+}
+bool MakeSolidArc(const TJwwEntSldD& s, double r, TArc& e) {
+  const double start = s.da < 0 ? s.sa + s.da : s.sa;
+  return MakeArc(s.cx, s.cy, r, s.he, s.ka, start, std::fabs(s.da), e);
+}
+
+// Calls `f` with every stored entity of `jg` in the order the file (or the program) gave them.
+template <class F>
+void ForEachEntity(TJGdata& jg, F&& f) {
+  const int n = std::min(jg.EntN, static_cast<int>(jg.EntNo.size()));
+  for (int i = 0; i < n; ++i) {
+    const TJwwEntNo& k = jg.EntNo[static_cast<std::size_t>(i)];
+    auto visit = [&](auto& a, int count) {
+      if (auto* r = EntryAt(a, count, k.no)) f(*r, k.yn);
+    };
+    switch (k.yn) {
+      case kEntLine:
+        visit(jg.EntLine, jg.EntLineN);
+        break;
+      case kEntCirc:
+        visit(jg.EntCirc, jg.EntCircN);
+        break;
+      case kEntArc:
+        visit(jg.EntArc, jg.EntArcN);
+        break;
+      case kEntText:
+        visit(jg.EntText, jg.EntTextN);
+        break;
+      case kEntPnt:
+        visit(jg.EntPnt, jg.EntPntN);
+        break;
+      case kEntMark:
+        visit(jg.EntMark, jg.EntMarkN);
+        break;
+      case kEntDim:
+        visit(jg.EntDim, jg.EntDimN);
+        break;
+      case kEntBlk:
+        visit(jg.EntBlk, jg.EntBlkN);
+        break;
+      case kEntSld2:
+        visit(jg.EntSld2, jg.EntSld2N);
+        break;
+      case kEntSld3:
+        visit(jg.EntSld3, jg.EntSld3N);
+        break;
+      case kEntSld4:
+        visit(jg.EntSld4, jg.EntSld4N);
+        break;
+      case kEntSldC:
+        visit(jg.EntSldC, jg.EntSldCN);
+        break;
+      case kEntSldE:
+        visit(jg.EntSldE, jg.EntSldEN);
+        break;
+      case kEntSldO:
+        visit(jg.EntSldO, jg.EntSldON);
+        break;
+      case kEntSldG:
+        visit(jg.EntSldG, jg.EntSldGN);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// ---- the extent ----
+
+struct TExtent {
+  const TJGdata& drawing;
+  TBox& box;
+  bool lines;  // lines widen the view (the host's file) or not (the answer)
+
+  void operator()(const TJwwEntLine& l, int) {
+    if (lines && Fine(l.x1, l.y1, l.x2, l.y2)) box.Add(l.x1, l.y1), box.Add(l.x2, l.y2);
+  }
+  void operator()(const TJwwEntCircle& c, int) {
+    if (Fine(c.cx, c.cy, c.cr)) {
+      box.Add(c.cx - std::fabs(c.cr), c.cy - std::fabs(c.cr));
+      box.Add(c.cx + std::fabs(c.cr), c.cy + std::fabs(c.cr));
+    }
+  }
+  void operator()(const TJwwEntArc& a, int) {
+    TArc e;
+    if (Fine(a.sa, a.ea) && MakeArc(a.cx, a.cy, a.cr, a.he, a.ka, a.sa, ArcSpan(a.sa, a.ea), e)) {
+      box.AddArc(e);
+    }
+  }
+  void operator()(const TJwwEntText& t, int) {
+    TTextFrame f;
+    if (!MakeTextFrame(drawing, t, f)) return;
+    // The corners of the text's box: along its direction and up from the base line.
+    for (double along : {0.0, f.length}) {
+      for (double up : {0.0, f.height})
+        box.Add(f.x + along * f.c - up * f.s, f.y + along * f.s + up * f.c);
+    }
+  }
+  void operator()(const TJwwEntPnt& p, int) {
+    if (Fine(p.px, p.py)) box.Add(p.px, p.py);
+  }
+  void operator()(const TJwwEntMark& m, int) {
+    if (Fine(m.px, m.py)) box.Add(m.px, m.py);
+  }
+  void operator()(const TJwwEntDim& d, int) {
+    const TJwwEntLine& l = d.lin;
+    if (Fine(l.x1, l.y1, l.x2, l.y2)) box.Add(l.x1, l.y1), box.Add(l.x2, l.y2);
+    (*this)(d.txt, kEntText);
+  }
+  void operator()(const TJwwEntBlk& b, int) {
+    if (Fine(b.px, b.py)) box.Add(b.px, b.py);
+  }
+  void operator()(const TJwwEntSld2& s, int) {
+    if (Fine(s.x1, s.y1, s.x2, s.y2)) box.Add(s.x1, s.y1), box.Add(s.x2, s.y2);
+  }
+  void operator()(const TJwwEntSld3& s, int) {
+    if (Fine(s.x1, s.y1, s.x2, s.y2, s.x3, s.y3)) {
+      box.Add(s.x1, s.y1), box.Add(s.x2, s.y2), box.Add(s.x3, s.y3);
+    }
+  }
+  void operator()(const TJwwEntSld4& s, int) {
+    if (Fine(s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, s.x4, s.y4)) {
+      box.Add(s.x1, s.y1), box.Add(s.x2, s.y2), box.Add(s.x3, s.y3), box.Add(s.x4, s.y4);
+    }
+  }
+  // A sector or ring lies within its outer arc and the centre.
+  template <class S>
+  void Curved(const S& s) {
+    TArc e;
+    if (!MakeSolidArc(s, s.cr, e)) return;
+    box.AddArc(e);
+    if (!e.whole) box.Add(s.cx, s.cy);
+  }
+  void operator()(const TJwwEntSldC& s, int) { Curved(s); }
+  void operator()(const TJwwEntSldD& s, int) {
+    if (Fine(s.ri)) Curved(s);
+  }
+};
+
+// ---- the elements ----
+
+struct TPainter {
+  TJGdata& drawing;
+  TSvgOut& o;
+  const TView& v;
+  bool answer;
+
+  void Pt(double x, double y) {
+    o.Num(x);
+    o << ' ';
+    o.Num(-y);
+  }
+  void Colour(const char* attr, int rgb) {
+    o << ' ' << attr << "=\"";
+    AppendColour(o.buf, rgb);
+    o << '"';
+  }
+  void Stroke(const TJwwEntAttr& att) {
+    const int t = att.Ltp;
+    if (t >= 2 && t <= 9) {
+      o << " class=\"t" << static_cast<char>('0' + t) << '"';
+    }
+    Colour("stroke", drawing.ColRGB(att.Col));
+  }
+  // A solid's colour: its own RGB value under colour 10, else that of its colour code.
+  int SolidRGB(const TJwwEntAttr& att, int value) {
+    return att.Col == 10 ? value : drawing.ColRGB(att.Col);
+  }
+  void End() {
+    o << "/>\n";
+    o.Spill();
+  }
+
+  // Opens a line element clipped to the view, its ends written; `cls` is a class attribute or
+  // empty. False when nothing of it is in view.
+  bool LineStart(double x1, double y1, double x2, double y2, const char* cls) {
+    if (!Fine(x1, y1, x2, y2) || !ClipToView(v, x1, y1, x2, y2)) return false;
+    o << "<line" << cls;
+    o.Attr("x1", x1);
+    o.Attr("y1", -y1);
+    o.Attr("x2", x2);
+    o.Attr("y2", -y2);
+    return true;
+  }
+  void Segment(const TJwwEntAttr& att, double x1, double y1, double x2, double y2) {
+    if (!LineStart(x1, y1, x2, y2, "")) return;
+    Stroke(att);
+    End();
+  }
+  // " A rx ry rotation large sweep x y" to the arc's end.
+  void ArcTo(const TArc& e, double c, double s, double span, bool reverse) {
+    double x, y;
+    e.At(c, s, x, y);
+    o << " A ";
+    o.Num(std::fabs(e.a));
+    o << ' ';
+    o.Num(std::fabs(e.b));
+    o << ' ';
+    AppendFixed(o.buf, -e.tilt, 6);
+    // The drawing turns counter-clockwise with y up, which is the SVG's negative sense; a
+    // negative radius or flattening turns the other way.
+    const bool ccw = (e.a > 0) == (e.b > 0);
+    o << (span > 180 ? " 1 " : " 0 ") << (ccw == reverse ? "1 " : "0 ");
+    Pt(x, y);
+  }
+  // The path data of a whole ellipse, in two halves.
+  void WholeEllipse(const TArc& e, bool reverse) {
+    double x, y;
+    e.At(1, 0, x, y);
+    o << 'M';
+    Pt(x, y);
+    ArcTo(e, -1, 0, 180, reverse);
+    ArcTo(e, 1, 0, 180, reverse);
+    o << 'Z';
+  }
+
+  void operator()(const TJwwEntLine& l, int) { Segment(l.att, l.x1, l.y1, l.x2, l.y2); }
+  void operator()(const TJwwEntCircle& c, int) {
+    if (!Fine(c.cx, c.cy, c.cr) || c.cr == 0) return;
+    o << "<circle";
+    o.Attr("cx", c.cx);
+    o.Attr("cy", -c.cy);
+    o.Attr("r", std::fabs(c.cr));
+    Stroke(c.att);
+    End();
+  }
+  void operator()(const TJwwEntArc& a, int) {
+    TArc e;
+    if (!Fine(a.sa, a.ea) || !MakeArc(a.cx, a.cy, a.cr, a.he, a.ka, a.sa, ArcSpan(a.sa, a.ea), e)) {
+      return;
+    }
+    if (e.a == 0) return;
+    if (e.b == 0) {
+      // Flattened to nothing: the ellipse is the segment between its ends.
+      double x1, y1, x2, y2;
+      e.At(1, 0, x1, y1);
+      e.At(-1, 0, x2, y2);
+      if (!e.whole) e.At(e.sc, e.ss, x1, y1), e.At(e.ec, e.es, x2, y2);
+      Segment(a.att, x1, y1, x2, y2);
+      return;
+    }
+    if (e.whole) {
+      o << "<ellipse";
+      o.Attr("cx", a.cx);
+      o.Attr("cy", -a.cy);
+      o.Attr("rx", std::fabs(e.a));
+      o.Attr("ry", std::fabs(e.b));
+      if (e.tilt != 0) {
+        o << " transform=\"rotate(";
+        AppendFixed(o.buf, -e.tilt, 6);
+        o << ' ';
+        Pt(a.cx, a.cy);
+        o << ")\"";
+      }
+    } else {
+      double x, y;
+      e.At(e.sc, e.ss, x, y);
+      o << "<path d=\"M";
+      Pt(x, y);
+      ArcTo(e, e.ec, e.es, e.span, false);
+      o << '"';
+    }
+    Stroke(a.att);
+    End();
+  }
+  void Text(const TTextFrame& f, std::u16string_view st) {
+    o << "<text";
+    if (f.c == 1 && f.s == 0) {
+      o.Attr("x", f.x);
+      o.Attr("y", -f.y);
+    } else {
+      // Turned to the text's direction; the matrix keeps sines and cosines exact to the digit.
+      o << " transform=\"matrix(";
+      AppendFixed(o.buf, f.c, 9);
+      o << ' ';
+      AppendFixed(o.buf, -f.s, 9);
+      o << ' ';
+      AppendFixed(o.buf, f.s, 9);
+      o << ' ';
+      AppendFixed(o.buf, f.c, 9);
+      o << ' ';
+      Pt(f.x, f.y);
+      o << ")\"";
+    }
+    o.Attr("font-size", f.height);
+    Colour("fill", drawing.ColRGB(f.colour));
+    o << " xml:space=\"preserve\">";
+    o.Text(st);
+    o << "</text>\n";
+    o.Spill();
+  }
+  void operator()(const TJwwEntText& t, int) {
+    TTextFrame f;
+    if (MakeTextFrame(drawing, t, f)) Text(f, t.st);
+  }
+  void Dot(const TJwwEntAttr& att, double x, double y) {
+    o << "<circle class=\"p\"";
+    o.Attr("cx", x);
+    o.Attr("cy", -y);
+    o.Attr("r", (answer ? kAnswerPoint : kFilePoint) * v.unit);
+    Colour("fill", drawing.ColRGB(att.Col));
+    End();
+  }
+  void operator()(const TJwwEntPnt& p, int) {
+    if (Fine(p.px, p.py)) Dot(p.att, p.px, p.py);
+  }
+  void operator()(const TJwwEntMark& m, int) {
+    if (!Fine(m.px, m.py)) return;
+    const double d = kMarkArm * v.unit;
+    o << "<path d=\"M";
+    Pt(m.px - d, m.py);
+    o << " H ";
+    o.Num(m.px + d);
+    o << " M";
+    Pt(m.px, m.py - d);
+    o << " V ";
+    o.Num(-(m.py + d));
+    o << '"';
+    Colour("stroke", drawing.ColRGB(m.att.Col));
+    End();
+  }
+  void operator()(const TJwwEntDim& d, int) {
+    Segment(d.lin.att, d.lin.x1, d.lin.y1, d.lin.x2, d.lin.y2);
+    (*this)(d.txt, kEntText);
+  }
+  void operator()(const TJwwEntBlk& b, int) {
+    if (!Fine(b.px, b.py)) return;
+    const double h = kBlockHalf * v.unit;
+    o << "<rect";
+    o.Attr("x", b.px - h);
+    o.Attr("y", -b.py - h);
+    o.Attr("width", 2 * h);
+    o.Attr("height", 2 * h);
+    Colour("stroke", drawing.ColRGB(b.att.Col));
+    o << "><title>";
+    o.Text(b.nam);
+    o << "</title></rect>\n";
+    o.Spill();
+  }
+  void operator()(const TJwwEntSld2& s, int) {
+    // A solid of two points is a broad line.
+    if (!LineStart(s.x1, s.y1, s.x2, s.y2, " class=\"w\"")) return;
+    Colour("stroke", SolidRGB(s.att, s.Color));
+    End();
+  }
+  void Polygon(const TJwwEntAttr& att, int value, std::initializer_list<double> xy) {
+    o << "<polygon class=\"s\" points=\"";
+    bool first = true;
+    for (auto it = xy.begin(); it != xy.end(); it += 2) {
+      if (!first) o << ' ';
+      first = false;
+      o.Num(it[0]);
+      o << ',';
+      o.Num(-it[1]);
+    }
+    o << '"';
+    Colour("fill", SolidRGB(att, value));
+    End();
+  }
+  void operator()(const TJwwEntSld3& s, int) {
+    if (Fine(s.x1, s.y1, s.x2, s.y2, s.x3, s.y3)) {
+      Polygon(s.att, s.Color, {s.x1, s.y1, s.x2, s.y2, s.x3, s.y3});
+    }
+  }
+  void operator()(const TJwwEntSld4& s, int) {
+    if (Fine(s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, s.x4, s.y4)) {
+      Polygon(s.att, s.Color, {s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, s.x4, s.y4});
+    }
+  }
+  // Curved solids: a sector of the ellipse from the centre, or with code 5 the segment cut off
+  // by the chord; rings the band between the outer and the inner ellipse.
+  void operator()(const TJwwEntSldC& s, int) {
+    TArc e;
+    if (!MakeSolidArc(s, s.cr, e) || e.a == 0 || e.b == 0) return;
+    o << "<path class=\"s\" d=\"";
+    if (e.whole) {
+      WholeEllipse(e, false);
+    } else {
+      double x, y;
+      e.At(e.sc, e.ss, x, y);
+      o << 'M';
+      if (s.fl != 5) {
+        Pt(s.cx, s.cy);
+        o << " L ";
+      }
+      Pt(x, y);
+      ArcTo(e, e.ec, e.es, e.span, false);
+      o << 'Z';
+    }
+    o << '"';
+    Colour("fill", SolidRGB(s.att, s.Color));
+    End();
+  }
+  void operator()(const TJwwEntSldD& s, int) {
+    TArc outer, inner;
+    if (!Fine(s.ri) || !MakeSolidArc(s, s.cr, outer) || !MakeSolidArc(s, s.ri, inner) ||
+        outer.a == 0 || outer.b == 0) {
+      return;
+    }
+    o << "<path class=\"s\" d=\"";
+    if (outer.whole) {
+      WholeEllipse(outer, false);
+      if (inner.a != 0 && inner.b != 0) WholeEllipse(inner, true);
+      o << "\" fill-rule=\"evenodd\"";
+    } else {
+      double x, y;
+      outer.At(outer.sc, outer.ss, x, y);
+      o << 'M';
+      Pt(x, y);
+      ArcTo(outer, outer.ec, outer.es, outer.span, false);
+      inner.At(inner.ec, inner.es, x, y);
+      o << " L ";
+      Pt(x, y);
+      if (inner.a != 0 && inner.b != 0) {
+        ArcTo(inner, inner.sc, inner.ss, inner.span, true);
+      } else {
+        o << " L ";
+        Pt(s.cx, s.cy);
+      }
+      o << "Z\"";
+    }
+    Colour("fill", SolidRGB(s.att, s.Color));
+    End();
+  }
+};
+
+void Header(TSvgOut& o, const TView& v) {
+  o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
+    << std::to_string(v.width) << "\" height=\"" << std::to_string(v.height) << "\" viewBox=\"";
+  o.Num(v.x1);
+  o << ' ';
+  o.Num(-v.y2);
+  o << ' ';
+  o.Num(v.x2 - v.x1);
+  o << ' ';
+  o.Num(v.y2 - v.y1);
+  o << "\">\n";
+  // Strokes and dashes are given in drawing units for the picture's own size, which every
+  // renderer understands; where the renderer knows non-scaling strokes, they are 1 px and more
+  // at any zoom instead.
+  auto px = [&](double n) { AppendFixed(o.buf, n * v.unit, o.decimals + 3); };
+  auto dashes = [&](bool inPx) {
+    for (int t = 2; t <= 9; ++t) {
+      o << ".t" << static_cast<char>('0' + t) << "{stroke-dasharray:";
+      for (int i = 0; kDashes[t][i] != 0; ++i) {
+        if (i) o << ' ';
+        if (inPx) {
+          o << std::to_string(kDashes[t][i]);
+        } else {
+          px(kDashes[t][i]);
+        }
+      }
+      o << '}';
+    }
+  };
+  o << "<style>text{font-family:IPAGothic,\"IPA Gothic\",sans-serif}.p,.s{stroke:none}"
+       ".a text{font-weight:bold}.w{stroke-width:";
+  px(kSolidLineStroke);
+  o << '}';
+  dashes(false);
+  o << "\n@supports (vector-effect:non-scaling-stroke){.f{stroke-width:1px}.a{stroke-width:2px}"
+       ".w{stroke-width:3px}.ip{stroke-width:1.5px}"
+       "line,circle,ellipse,path,polygon,rect{vector-effect:non-scaling-stroke}";
+  dashes(true);
+  o << "}</style>\n<rect";
+  o.Attr("x", v.x1);
+  o.Attr("y", -v.y2);
+  o.Attr("width", v.x2 - v.x1);
+  o.Attr("height", v.y2 - v.y1);
+  o << " fill=\"#ffffff\"/>\n";
+}
+
+void Group(TSvgOut& o, const TView& v, const char* cls, double stroke) {
+  o << "<g class=\"" << cls << "\" fill=\"none\" stroke-width=\"";
+  AppendFixed(o.buf, stroke * v.unit, o.decimals + 3);
+  o << "\">\n";
+}
+
+// The indicated points, on top of everything: a ring and the point's number.
+void IndicatedPoints(TSvgOut& o, const TView& v, const TJGdata& jg) {
+  Group(o, v, "ip", kRingStroke);
+  const std::size_t n = std::min<std::size_t>(jg.IPoints.size(), 100);
+  for (std::size_t i = 1; i < n; ++i) {
+    const TJwwIndPoint& p = jg.IPoints[i];
+    if (!p.flg || !Fine(p.x, p.y)) continue;
+    o << "<circle";
+    o.Attr("cx", p.x);
+    o.Attr("cy", -p.y);
+    o.Attr("r", kRing * v.unit);
+    o << " stroke=\"" << kRingColour << "\"/>\n<text";
+    o.Attr("x", p.x + kRing * v.unit);
+    o.Attr("y", -p.y - kRing * v.unit);
+    o.Attr("font-size", kRingLabel * v.unit);
+    o << " fill=\"" << kRingColour << "\" font-weight=\"bold\">" << std::to_string(i)
+      << "</text>\n";
+  }
+  o << "</g>\n";
+}
+
+}  // namespace
+
+bool DrawSvg(TJGdata& file, TJGdata* answer, std::FILE* out) {
+  TBox box;
+  ForEachEntity(file, TExtent{file, box, true});
+  for (std::size_t i = 1; i < std::min<std::size_t>(file.IPoints.size(), 100); ++i) {
+    const TJwwIndPoint& p = file.IPoints[i];
+    if (p.flg && Fine(p.x, p.y)) box.Add(p.x, p.y);
+  }
+  if (answer) ForEachEntity(*answer, TExtent{file, box, false});
+  const TView v = ViewOf(box);
+
+  TSvgOut o;
+  o.file = out;
+  o.decimals = DecimalsFor(v);
+  o.buf.reserve(1u << 21);
+  Header(o, v);
+  Group(o, v, "f", kFileStroke);
+  ForEachEntity(file, TPainter{file, o, v, false});
+  o << "</g>\n";
+  if (answer) {
+    Group(o, v, "a", kAnswerStroke);
+    ForEachEntity(*answer, TPainter{file, o, v, true});
+    o << "</g>\n";
+  }
+  IndicatedPoints(o, v, file);
+  o << "</svg>\n";
+  o.Flush();
+  return !o.failed && std::fflush(out) == 0;
+}
