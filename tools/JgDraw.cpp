@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "AccurateTrig.h"
 #include "JgTool.h"
@@ -38,24 +41,42 @@ bool Fine(double v, More... more) {
   return Fine(v) && Fine(more...);
 }
 
-// Sine and cosine of an angle in degrees, the same bits on every build (the platform's own
-// functions differ in the last digit); whole quarter turns exact, so that an arc from 0 to 90
-// ends on the axis and not 6e-17 beside it.
+// Sine and cosine of an angle in degrees, the same bits on every build (the platforms' own
+// functions differ in the last digit now and then): whole degrees from a table made once with
+// the accurate functions, the fraction of a degree by its series, plain IEEE operations
+// throughout. Within two units of the last place, and a tenth of the time of the accurate
+// functions, which mattered for a file of a hundred thousand arcs. Whole quarter turns are exact,
+// so that an arc from 0 to 90 ends on the axis and not 6e-17 beside it.
+struct TDegreeTable {
+  double s[360], c[360];
+  TDegreeTable() {
+    for (int i = 0; i < 360; ++i) {
+      const double x = i * (std::numbers::pi / 180.0);
+      if (!accurate::AccurateSinCos(x, s[i], c[i])) s[i] = std::sin(x), c[i] = std::cos(x);
+    }
+    for (int q = 0; q < 4; ++q) {
+      s[q * 90] = q == 1 ? 1 : q == 3 ? -1 : 0;
+      c[q * 90] = q == 0 ? 1 : q == 2 ? -1 : 0;
+    }
+  }
+};
+
 void SinCosDeg(double deg, double& s, double& c) {
+  static const TDegreeTable table;
   double r = std::fmod(deg, 360.0);
   if (r < 0) r += 360.0;
-  if (r == 0 || r == 360) {
-    s = 0, c = 1;
-  } else if (r == 90) {
-    s = 1, c = 0;
-  } else if (r == 180) {
-    s = 0, c = -1;
-  } else if (r == 270) {
-    s = -1, c = 0;
-  } else {
-    const double x = r * (std::numbers::pi / 180.0);
-    if (!accurate::AccurateSinCos(x, s, c)) s = std::sin(x), c = std::cos(x);
+  int n = static_cast<int>(r);
+  if (n >= 360) n = 0, r = 0;                             // -1e-20 + 360 rounds to 360
+  const double f = (r - n) * (std::numbers::pi / 180.0);  // [0, pi / 180)
+  if (f == 0) {
+    s = table.s[n], c = table.c[n];
+    return;
   }
+  const double f2 = f * f;
+  const double sf = f * (1 - f2 / 6 * (1 - f2 / 20 * (1 - f2 / 42)));
+  const double cf = 1 - f2 / 2 * (1 - f2 / 12 * (1 - f2 / 30 * (1 - f2 / 56)));
+  s = table.s[n] * cf + table.c[n] * sf;
+  c = table.c[n] * cf - table.s[n] * sf;
 }
 
 // The part of an ellipse from the parameter angle `start` counter-clockwise over `span` degrees,
@@ -218,17 +239,6 @@ bool ClipToView(const TView& v, double& x1, double& y1, double& x2, double& y2) 
   return true;
 }
 
-// "#rrggbb" of a packed RGB value (red in the lowest byte).
-void AppendColour(std::string& out, int rgb) {
-  static const char kHex[] = "0123456789abcdef";
-  out += '#';
-  for (int shift : {0, 8, 16}) {
-    const int c = (rgb >> shift) & 0xFF;
-    out += kHex[c >> 4];
-    out += kHex[c & 15];
-  }
-}
-
 // Dash patterns of the host's line types 2 to 9, in px (dashes and gaps up to the first 0); the
 // other line types are drawn solid.
 constexpr int kDashes[10][7] = {{},
@@ -292,11 +302,16 @@ bool MakeSolidArc(const TJwwEntSldD& s, double r, TArc& e) {
   return MakeArc(s.cx, s.cy, r, s.he, s.ka, start, std::fabs(s.da), e);
 }
 
-// Calls `f` with every stored entity of `jg` in the order the file (or the program) gave them.
+// The number of entries of the order list in use.
+int EntityCount(const TJGdata& jg) {
+  return std::max(0, std::min(jg.EntN, static_cast<int>(jg.EntNo.size())));
+}
+
+// Calls `f` with the stored entities `begin` to `end` - 1 of `jg` in the order the file (or the
+// program) gave them.
 template <class F>
-void ForEachEntity(TJGdata& jg, F&& f) {
-  const int n = std::min(jg.EntN, static_cast<int>(jg.EntNo.size()));
-  for (int i = 0; i < n; ++i) {
+void ForEachEntity(TJGdata& jg, int begin, int end, F&& f) {
+  for (int i = begin; i < end; ++i) {
     const TJwwEntNo& k = jg.EntNo[static_cast<std::size_t>(i)];
     auto visit = [&](auto& a, int count) {
       if (auto* r = EntryAt(a, count, k.no)) f(*r, k.yn);
@@ -440,7 +455,7 @@ struct TPainter {
   }
   void Colour(const char* attr, int rgb) {
     o << ' ' << attr << "=\"";
-    AppendColour(o.buf, rgb);
+    o.Colour(rgb);
     o << '"';
   }
   void Stroke(const TJwwEntAttr& att) {
@@ -454,10 +469,7 @@ struct TPainter {
   int SolidRGB(const TJwwEntAttr& att, int value) {
     return att.Col == 10 ? value : drawing.ColRGB(att.Col);
   }
-  void End() {
-    o << "/>\n";
-    o.Spill();
-  }
+  void End() { o << "/>\n"; }
 
   // Opens a line element clipped to the view, its ends written; `cls` is a class attribute or
   // empty. False when nothing of it is in view.
@@ -484,7 +496,7 @@ struct TPainter {
     o << ' ';
     o.Num(std::fabs(e.b));
     o << ' ';
-    AppendFixed(o.buf, -e.tilt, 6);
+    o.Fixed(-e.tilt, 6);
     // The drawing turns counter-clockwise with y up, which is the SVG's negative sense; a
     // negative radius or flattening turns the other way.
     const bool ccw = (e.a > 0) == (e.b > 0);
@@ -535,7 +547,7 @@ struct TPainter {
       o.Attr("ry", std::fabs(e.b));
       if (e.tilt != 0) {
         o << " transform=\"rotate(";
-        AppendFixed(o.buf, -e.tilt, 6);
+        o.Fixed(-e.tilt, 6);
         o << ' ';
         Pt(a.cx, a.cy);
         o << ")\"";
@@ -559,13 +571,13 @@ struct TPainter {
     } else {
       // Turned to the text's direction; the matrix keeps sines and cosines exact to the digit.
       o << " transform=\"matrix(";
-      AppendFixed(o.buf, f.c, 9);
+      o.Fixed(f.c, 9);
       o << ' ';
-      AppendFixed(o.buf, -f.s, 9);
+      o.Fixed(-f.s, 9);
       o << ' ';
-      AppendFixed(o.buf, f.s, 9);
+      o.Fixed(f.s, 9);
       o << ' ';
-      AppendFixed(o.buf, f.c, 9);
+      o.Fixed(f.c, 9);
       o << ' ';
       Pt(f.x, f.y);
       o << ")\"";
@@ -575,7 +587,6 @@ struct TPainter {
     o << " xml:space=\"preserve\">";
     o.Text(st);
     o << "</text>\n";
-    o.Spill();
   }
   void operator()(const TJwwEntText& t, int) {
     TTextFrame f;
@@ -623,7 +634,6 @@ struct TPainter {
     o << "><title>";
     o.Text(b.nam);
     o << "</title></rect>\n";
-    o.Spill();
   }
   void operator()(const TJwwEntSld2& s, int) {
     // A solid of two points is a broad line.
@@ -712,6 +722,40 @@ struct TPainter {
   }
 };
 
+// The elements of a store's entities. A big drawing is painted in pieces of the order list on
+// up to four threads, each piece into a buffer of its own, the pieces written in their order:
+// the same bytes as on one thread, in a third of the time (numbers to text are most of it).
+void PaintStore(TSvgOut& o, TJGdata& jg, TJGdata& drawing, const TView& v, bool answer) {
+  constexpr int kPiece = 1 << 15;
+  const int n = EntityCount(jg);
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  std::vector<TSvgOut> parts(threads);
+  for (TSvgOut& p : parts) p.decimals = o.decimals;
+  int begin = 0;
+  while (threads > 1 && n - begin > kPiece) {
+    std::vector<std::thread> pool;
+    int end = begin;
+    try {
+      while (pool.size() < parts.size() && end < n) {
+        TSvgOut* part = &parts[pool.size()];
+        const int b = end, e = std::min(n, end + kPiece);
+        part->used = 0;
+        pool.emplace_back([&, part, b, e] {
+          ForEachEntity(jg, b, e, TPainter{drawing, *part, v, answer});
+        });
+        end = e;
+      }
+    } catch (const std::system_error&) {
+      // No more threads to be had: what is not begun is painted here.
+    }
+    for (std::thread& t : pool) t.join();
+    for (std::size_t i = 0; i < pool.size(); ++i) o.Write({parts[i].buf.data(), parts[i].used});
+    if (pool.empty()) break;
+    begin = end;
+  }
+  ForEachEntity(jg, begin, n, TPainter{drawing, o, v, answer});
+}
+
 void Header(TSvgOut& o, const TView& v) {
   o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
@@ -727,7 +771,7 @@ void Header(TSvgOut& o, const TView& v) {
   // Strokes and dashes are given in drawing units for the picture's own size, which every
   // renderer understands; where the renderer knows non-scaling strokes, they are 1 px and more
   // at any zoom instead.
-  auto px = [&](double n) { AppendFixed(o.buf, n * v.unit, o.decimals + 3); };
+  auto px = [&](double n) { o.Fixed(n * v.unit, o.decimals + 3); };
   auto dashes = [&](bool inPx) {
     for (int t = 2; t <= 9; ++t) {
       o << ".t" << static_cast<char>('0' + t) << "{stroke-dasharray:";
@@ -761,7 +805,7 @@ void Header(TSvgOut& o, const TView& v) {
 
 void Group(TSvgOut& o, const TView& v, const char* cls, double stroke) {
   o << "<g class=\"" << cls << "\" fill=\"none\" stroke-width=\"";
-  AppendFixed(o.buf, stroke * v.unit, o.decimals + 3);
+  o.Fixed(stroke * v.unit, o.decimals + 3);
   o << "\">\n";
 }
 
@@ -790,25 +834,24 @@ void IndicatedPoints(TSvgOut& o, const TView& v, const TJGdata& jg) {
 
 bool DrawSvg(TJGdata& file, TJGdata* answer, std::FILE* out) {
   TBox box;
-  ForEachEntity(file, TExtent{file, box, true});
+  ForEachEntity(file, 0, EntityCount(file), TExtent{file, box, true});
   for (std::size_t i = 1; i < std::min<std::size_t>(file.IPoints.size(), 100); ++i) {
     const TJwwIndPoint& p = file.IPoints[i];
     if (p.flg && Fine(p.x, p.y)) box.Add(p.x, p.y);
   }
-  if (answer) ForEachEntity(*answer, TExtent{file, box, false});
+  if (answer) ForEachEntity(*answer, 0, EntityCount(*answer), TExtent{file, box, false});
   const TView v = ViewOf(box);
 
   TSvgOut o;
   o.file = out;
   o.decimals = DecimalsFor(v);
-  o.buf.reserve(1u << 21);
   Header(o, v);
   Group(o, v, "f", kFileStroke);
-  ForEachEntity(file, TPainter{file, o, v, false});
+  PaintStore(o, file, file, v, false);
   o << "</g>\n";
   if (answer) {
     Group(o, v, "a", kAnswerStroke);
-    ForEachEntity(*answer, TPainter{file, o, v, true});
+    PaintStore(o, *answer, file, v, true);
     o << "</g>\n";
   }
   IndicatedPoints(o, v, file);

@@ -1,53 +1,79 @@
 #include "SvgOut.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
+namespace {
+
+constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// Below this many units of the last decimal a value goes through one integer.
+constexpr double kIntegerPath = 9.0e15;
+constexpr std::size_t kIntegerForm = 24;  // bytes at most of that form
+
+// Writes the integer `n`, in units of the `decimals`-th decimal, backwards from `end`; returns
+// where it begins.
+char* WriteScaled(char* end, long long n, int decimals) {
+  static const char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char* p = end;
+  const bool negative = n < 0;
+  unsigned long long u = static_cast<unsigned long long>(negative ? -n : n);
+  if (u == 0) {
+    *--p = '0';
+    return p;
+  }
+  int frac = decimals;
+  while (frac > 0 && u % 10 == 0) u /= 10, --frac;
+  if (frac > 0) {
+    for (int i = 0; i < frac; ++i) *--p = static_cast<char>('0' + u % 10), u /= 10;
+    *--p = '.';
+  }
+  // The whole part two digits at a time: most of a picture's digits are here.
+  while (u >= 100) {
+    const unsigned d = static_cast<unsigned>(u % 100) * 2;
+    u /= 100;
+    *--p = kPairs[d + 1];
+    *--p = kPairs[d];
+  }
+  if (u >= 10) {
+    const unsigned d = static_cast<unsigned>(u) * 2;
+    *--p = kPairs[d + 1];
+    *--p = kPairs[d];
+  } else if (u > 0 || *p == '.') {
+    *--p = static_cast<char>('0' + u);
+  }
+  if (negative) *--p = '-';
+  return p;
+}
+
+int ClampDecimals(int d) {
+  return d < 0 ? 0 : d > 15 ? 15 : d;
+}
+
+}  // namespace
+
 void AppendFixed(std::string& out, double v, int decimals) {
-  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  if (decimals < 0) decimals = 0;
-  if (decimals > 15) decimals = 15;
+  decimals = ClampDecimals(decimals);
   if (!std::isfinite(v)) {
     // Callers leave such values out; should one slip through, the picture still parses.
     out += '0';
     return;
   }
-  // The usual case goes through one integer: the value in units of the last decimal, rounded
-  // half away from zero. Plain IEEE operations, so every build rounds alike.
+  // The usual case: the value in units of the last decimal, rounded half away from zero. Plain
+  // IEEE operations, so every build rounds alike.
   const double q = v * kPow10[decimals];
-  if (std::fabs(q) < 9.0e15) {
-    long long n = std::llround(q);
-    if (n == 0) {
-      out += '0';
-      return;
-    }
-    if (n < 0) {
-      out += '-';
-      n = -n;
-    }
-    char digits[20];
-    int len = 0;
-    for (unsigned long long u = static_cast<unsigned long long>(n); u; u /= 10) {
-      digits[len++] = static_cast<char>('0' + u % 10);
-    }
-    // digits[] runs from the last decimal up; the fraction is its first `decimals` entries.
-    int skip = 0;
-    while (skip < decimals && digits[skip] == '0') ++skip;
-    if (len <= decimals) {
-      out += "0.";
-      out.append(static_cast<std::size_t>(decimals - len), '0');
-      for (int i = len - 1; i >= skip; --i) out += digits[i];
-      return;
-    }
-    for (int i = len - 1; i >= decimals; --i) out += digits[i];
-    if (skip < decimals) {
-      out += '.';
-      for (int i = decimals - 1; i >= skip; --i) out += digits[i];
-    }
+  if (std::fabs(q) < kIntegerPath) {
+    char buf[kIntegerForm];
+    char* p = WriteScaled(buf + sizeof buf, std::llround(q), decimals);
+    out.append(p, static_cast<std::size_t>(buf + sizeof buf - p));
     return;
   }
-  // Beyond 9e15 units of the last decimal: the exact decimal expansion, cut the same way.
+  // Beyond that: the exact decimal expansion, cut the same way.
   char buf[400];
   const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
   std::string_view s(buf, static_cast<std::size_t>(r.ptr - buf));
@@ -114,9 +140,60 @@ void AppendXmlText(std::string& out, std::u16string_view text) {
   }
 }
 
-void TSvgOut::Flush() {
-  if (!buf.empty() && !failed) {
-    failed = std::fwrite(buf.data(), 1, buf.size(), file) != buf.size();
+void TSvgOut::Fixed(double v, int digits) {
+  digits = ClampDecimals(digits);
+  const double q = v * kPow10[digits];
+  if (std::fabs(q) < kIntegerPath) {
+    // Formed in a scratch area twice the form's size, so that a copy of the form's full size
+    // from wherever it begins stays inside, and the copy has a size known in advance.
+    Room(kIntegerForm);
+    char tmp[2 * kIntegerForm];
+    char* p = WriteScaled(tmp + kIntegerForm, std::llround(q), digits);
+    std::memcpy(buf.data() + used, p, kIntegerForm);
+    used += static_cast<std::size_t>(tmp + kIntegerForm - p);
+    return;
   }
-  buf.clear();
+  std::string s;
+  AppendFixed(s, v, digits);
+  *this << s;
+}
+
+void TSvgOut::Text(std::u16string_view t) {
+  std::string s;
+  AppendXmlText(s, t);
+  *this << s;
+}
+
+void TSvgOut::Colour(int rgb) {
+  static const char kHex[] = "0123456789abcdef";
+  char s[7] = {'#'};
+  for (int i = 0; i < 3; ++i) {
+    const int c = (rgb >> (8 * i)) & 0xFF;
+    s[1 + 2 * i] = kHex[c >> 4];
+    s[2 + 2 * i] = kHex[c & 15];
+  }
+  *this << std::string_view(s, sizeof s);
+}
+
+void TSvgOut::MakeRoom(std::size_t n) {
+  if (file) {
+    Flush();
+    if (buf.size() < n) buf.resize(n);
+  } else {
+    buf.resize(std::max(buf.size() * 2, used + n));
+  }
+}
+
+void TSvgOut::Write(std::string_view s) {
+  if (s.size() < buf.size() / 4) {
+    *this << s;
+    return;
+  }
+  Flush();
+  if (!failed) failed = std::fwrite(s.data(), 1, s.size(), file) != s.size();
+}
+
+void TSvgOut::Flush() {
+  if (used > 0 && !failed) failed = std::fwrite(buf.data(), 1, used, file) != used;
+  used = 0;
 }

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Appends `v` with at most `decimals` digits after the point (0 to 15), trailing zeros and a
 // trailing point dropped, never "-0" and never an exponent: 12.5, -3, 0.0001. The same bits give
-// the same text on every build.
+// the same text on every build. Not a finite number gives 0.
 void AppendFixed(std::string& out, double v, int decimals);
 
 // Appends `text` as UTF-8 fit for XML character data and attribute values: & < > " as entity
@@ -18,34 +20,56 @@ void AppendFixed(std::string& out, double v, int decimals);
 // characters, unpaired surrogates, U+FFFE, U+FFFF) as U+FFFD.
 void AppendXmlText(std::string& out, std::u16string_view text);
 
+// The document being written. A picture of a big drawing has millions of elements, so the small
+// pieces are copied straight into a buffer (one comparison each for room) and the buffer goes to
+// the file a megabyte at a time. Without a file the buffer grows and keeps everything.
 struct TSvgOut {
   std::FILE* file = nullptr;
-  std::string buf;
-  int decimals = 6;  // of the coordinates, set from the size of the view
+  int decimals = 6;  // of coordinates and lengths, set from the size of the view
   bool failed = false;
+  std::vector<char> buf = std::vector<char>(1 << 20);
+  std::size_t used = 0;
 
   TSvgOut& operator<<(std::string_view s) {
-    buf += s;
+    Room(s.size());
+    std::memcpy(buf.data() + used, s.data(), s.size());
+    used += s.size();
+    return *this;
+  }
+  // Literals, the most of a picture, as copies of known size.
+  template <std::size_t N>
+  TSvgOut& operator<<(const char (&s)[N]) {
+    Room(N - 1);
+    std::memcpy(buf.data() + used, s, N - 1);
+    used += N - 1;
     return *this;
   }
   TSvgOut& operator<<(char c) {
-    buf += c;
+    Room(1);
+    buf[used++] = c;
     return *this;
   }
-  // A coordinate or length in drawing units.
-  void Num(double v) { AppendFixed(buf, v, decimals); }
-  // An attribute ` name="v"`.
-  void Attr(std::string_view name, double v) {
-    buf += ' ';
-    buf += name;
-    buf += "=\"";
+  // A coordinate or length in drawing units, in the form of AppendFixed with `decimals`.
+  void Num(double v) { Fixed(v, decimals); }
+  void Fixed(double v, int digits);
+  // ` name="v"`.
+  template <std::size_t N>
+  void Attr(const char (&name)[N], double v) {
+    *this << ' ' << name << "=\"";
     Num(v);
-    buf += '"';
+    *this << '"';
   }
-  void Text(std::u16string_view t) { AppendXmlText(buf, t); }
-  // Hands the buffer to the file once it is big enough to be worth a write.
-  void Spill() {
-    if (buf.size() >= (1u << 20)) Flush();
+  void Text(std::u16string_view t);
+  // "#rrggbb" of a packed RGB value (red in the lowest byte).
+  void Colour(int rgb);
+
+  // Writes a big piece (another writer's buffer) to the file.
+  void Write(std::string_view s);
+
+  // Makes room for `n` more bytes, writing out what is buffered when it is short.
+  void Room(std::size_t n) {
+    if (buf.size() - used < n) MakeRoom(n);
   }
+  void MakeRoom(std::size_t n);
   void Flush();
 };
