@@ -28,7 +28,7 @@ constexpr int kPictureSize = 800;  // px on the longer side
 
 // Sizes on the screen, in px at the picture's own size.
 constexpr double kFileStroke = 1.0, kAnswerStroke = 2.0, kSolidLineStroke = 3.0;
-constexpr double kFilePoint = 1.5, kAnswerPoint = 2.5;  // radius of a point's dot
+constexpr double kFilePoint = 2.0, kAnswerPoint = 3.5;  // radius of a point's dot
 constexpr double kMarkArm = 3.0, kBlockHalf = 3.0;
 constexpr double kRing = 5.0, kRingStroke = 1.5, kRingLabel = 12.0;
 constexpr const char* kRingColour = "#d01010";
