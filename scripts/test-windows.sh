@@ -429,6 +429,41 @@ else
 fi
 echo "--- ${#cases[@]} read and run cases on both builds in $((SECONDS - t0)) s"
 
+# ---- jgtool.exe draw: the same picture, byte for byte, as the native jgtool's ----
+# On stdout (binary mode) for the fixture of every kind, with -o for the sample and its /R11
+# answer from the native tool.
+t0=$SECONDS
+D=$T/draw
+rm -rf "$D"
+mkdir -p "$D/tool"
+cp "$NATIVE/w326" "$SAMPLE" "$D/tool/"
+(cd "$D/tool" && printf 'EditA1=4\nok\n' | ./w326 /R11 >/dev/null)
+K=$ROOT/tests/draw
+draw_same() {  # LABEL FILE ANSWER
+  local native=$D/native.svg windows=$D/windows.svg
+  rm -f "$native" "$windows"
+  if [ "$1" = stdout ]; then
+    "$NATIVE/jgtool" draw "$2" "$3" >"$native"
+    "$RUN_TOOL" "$OUT/jgtool.exe" draw "$2" "$3" >"$windows" 2>"$D/stderr"
+  else
+    "$NATIVE/jgtool" draw "$2" "$3" -o "$native"
+    "$RUN_TOOL" "$OUT/jgtool.exe" draw "$2" "$3" -o "$windows" >"$D/stdout" 2>"$D/stderr"
+  fi
+  if [ -s "$native" ] && cmp -s "$native" "$windows"; then
+    ok "jgtool.exe draw $(basename "$2") $(basename "$3") ($1): the native picture's bytes"
+  else
+    fail "jgtool.exe draw $(basename "$2") $(basename "$3") ($1): not the native picture's bytes"
+    cmp "$native" "$windows" 2>&1 | head -2 | sed 's/^/     /'
+  fi
+}
+if [ -x "$NATIVE/jgtool" ]; then
+  draw_same stdout "$K/every-kind.txt" "$K/every-kind-answer.txt"
+  draw_same -o "$SAMPLE" "$D/tool/JWC_TEMP.TXT"
+else
+  fail "jgtool.exe draw: the native jgtool is missing"
+fi
+echo "--- jgtool.exe draw in $((SECONDS - t0)) s"
+
 # ---- the window, driven by keys and the mouse ----
 t0=$SECONDS
 

@@ -293,11 +293,8 @@ bool MakeTextFrame(const TJGdata& drawing, const TJwwEntText& t, TTextFrame& f) 
 
 // The span of a curved solid: from `sa` over `da` degrees, counter-clockwise when `da` is
 // positive; 0 or a whole turn and more is the whole ellipse.
-bool MakeSolidArc(const TJwwEntSldC& s, double r, TArc& e) {
-  const double start = s.da < 0 ? s.sa + s.da : s.sa;
-  return MakeArc(s.cx, s.cy, r, s.he, s.ka, start, std::fabs(s.da), e);
-}
-bool MakeSolidArc(const TJwwEntSldD& s, double r, TArc& e) {
+template <class S>  // TJwwEntSldC or TJwwEntSldD
+bool MakeSolidArc(const S& s, double r, TArc& e) {
   const double start = s.da < 0 ? s.sa + s.da : s.sa;
   return MakeArc(s.cx, s.cy, r, s.he, s.ka, start, std::fabs(s.da), e);
 }
@@ -314,7 +311,7 @@ void ForEachEntity(TJGdata& jg, int begin, int end, F&& f) {
   for (int i = begin; i < end; ++i) {
     const TJwwEntNo& k = jg.EntNo[static_cast<std::size_t>(i)];
     auto visit = [&](auto& a, int count) {
-      if (auto* r = EntryAt(a, count, k.no)) f(*r, k.yn);
+      if (auto* r = EntryAt(a, count, k.no)) f(*r);
     };
     switch (k.yn) {
       case kEntLine:
@@ -375,22 +372,22 @@ struct TExtent {
   TBox& box;
   bool lines;  // lines widen the view (the host's file) or not (the answer)
 
-  void operator()(const TJwwEntLine& l, int) {
+  void operator()(const TJwwEntLine& l) {
     if (lines && Fine(l.x1, l.y1, l.x2, l.y2)) box.Add(l.x1, l.y1), box.Add(l.x2, l.y2);
   }
-  void operator()(const TJwwEntCircle& c, int) {
+  void operator()(const TJwwEntCircle& c) {
     if (Fine(c.cx, c.cy, c.cr)) {
       box.Add(c.cx - std::fabs(c.cr), c.cy - std::fabs(c.cr));
       box.Add(c.cx + std::fabs(c.cr), c.cy + std::fabs(c.cr));
     }
   }
-  void operator()(const TJwwEntArc& a, int) {
+  void operator()(const TJwwEntArc& a) {
     TArc e;
     if (Fine(a.sa, a.ea) && MakeArc(a.cx, a.cy, a.cr, a.he, a.ka, a.sa, ArcSpan(a.sa, a.ea), e)) {
       box.AddArc(e);
     }
   }
-  void operator()(const TJwwEntText& t, int) {
+  void operator()(const TJwwEntText& t) {
     TTextFrame f;
     if (!MakeTextFrame(drawing, t, f)) return;
     // The corners of the text's box: along its direction and up from the base line.
@@ -399,29 +396,29 @@ struct TExtent {
         box.Add(f.x + along * f.c - up * f.s, f.y + along * f.s + up * f.c);
     }
   }
-  void operator()(const TJwwEntPnt& p, int) {
+  void operator()(const TJwwEntPnt& p) {
     if (Fine(p.px, p.py)) box.Add(p.px, p.py);
   }
-  void operator()(const TJwwEntMark& m, int) {
+  void operator()(const TJwwEntMark& m) {
     if (Fine(m.px, m.py)) box.Add(m.px, m.py);
   }
-  void operator()(const TJwwEntDim& d, int) {
+  void operator()(const TJwwEntDim& d) {
     const TJwwEntLine& l = d.lin;
     if (Fine(l.x1, l.y1, l.x2, l.y2)) box.Add(l.x1, l.y1), box.Add(l.x2, l.y2);
-    (*this)(d.txt, kEntText);
+    (*this)(d.txt);
   }
-  void operator()(const TJwwEntBlk& b, int) {
+  void operator()(const TJwwEntBlk& b) {
     if (Fine(b.px, b.py)) box.Add(b.px, b.py);
   }
-  void operator()(const TJwwEntSld2& s, int) {
+  void operator()(const TJwwEntSld2& s) {
     if (Fine(s.x1, s.y1, s.x2, s.y2)) box.Add(s.x1, s.y1), box.Add(s.x2, s.y2);
   }
-  void operator()(const TJwwEntSld3& s, int) {
+  void operator()(const TJwwEntSld3& s) {
     if (Fine(s.x1, s.y1, s.x2, s.y2, s.x3, s.y3)) {
       box.Add(s.x1, s.y1), box.Add(s.x2, s.y2), box.Add(s.x3, s.y3);
     }
   }
-  void operator()(const TJwwEntSld4& s, int) {
+  void operator()(const TJwwEntSld4& s) {
     if (Fine(s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, s.x4, s.y4)) {
       box.Add(s.x1, s.y1), box.Add(s.x2, s.y2), box.Add(s.x3, s.y3), box.Add(s.x4, s.y4);
     }
@@ -434,8 +431,8 @@ struct TExtent {
     box.AddArc(e);
     if (!e.whole) box.Add(s.cx, s.cy);
   }
-  void operator()(const TJwwEntSldC& s, int) { Curved(s); }
-  void operator()(const TJwwEntSldD& s, int) {
+  void operator()(const TJwwEntSldC& s) { Curved(s); }
+  void operator()(const TJwwEntSldD& s) {
     if (Fine(s.ri)) Curved(s);
   }
 };
@@ -514,8 +511,8 @@ struct TPainter {
     o << 'Z';
   }
 
-  void operator()(const TJwwEntLine& l, int) { Segment(l.att, l.x1, l.y1, l.x2, l.y2); }
-  void operator()(const TJwwEntCircle& c, int) {
+  void operator()(const TJwwEntLine& l) { Segment(l.att, l.x1, l.y1, l.x2, l.y2); }
+  void operator()(const TJwwEntCircle& c) {
     if (!Fine(c.cx, c.cy, c.cr) || c.cr == 0) return;
     o << "<circle";
     o.Attr("cx", c.cx);
@@ -524,7 +521,7 @@ struct TPainter {
     Stroke(c.att);
     End();
   }
-  void operator()(const TJwwEntArc& a, int) {
+  void operator()(const TJwwEntArc& a) {
     TArc e;
     if (!Fine(a.sa, a.ea) || !MakeArc(a.cx, a.cy, a.cr, a.he, a.ka, a.sa, ArcSpan(a.sa, a.ea), e)) {
       return;
@@ -588,7 +585,7 @@ struct TPainter {
     o.Text(st);
     o << "</text>\n";
   }
-  void operator()(const TJwwEntText& t, int) {
+  void operator()(const TJwwEntText& t) {
     TTextFrame f;
     if (MakeTextFrame(drawing, t, f)) Text(f, t.st);
   }
@@ -600,10 +597,10 @@ struct TPainter {
     Colour("fill", drawing.ColRGB(att.Col));
     End();
   }
-  void operator()(const TJwwEntPnt& p, int) {
+  void operator()(const TJwwEntPnt& p) {
     if (Fine(p.px, p.py)) Dot(p.att, p.px, p.py);
   }
-  void operator()(const TJwwEntMark& m, int) {
+  void operator()(const TJwwEntMark& m) {
     if (!Fine(m.px, m.py)) return;
     const double d = kMarkArm * v.unit;
     o << "<path d=\"M";
@@ -618,11 +615,11 @@ struct TPainter {
     Colour("stroke", drawing.ColRGB(m.att.Col));
     End();
   }
-  void operator()(const TJwwEntDim& d, int) {
+  void operator()(const TJwwEntDim& d) {
     Segment(d.lin.att, d.lin.x1, d.lin.y1, d.lin.x2, d.lin.y2);
-    (*this)(d.txt, kEntText);
+    (*this)(d.txt);
   }
-  void operator()(const TJwwEntBlk& b, int) {
+  void operator()(const TJwwEntBlk& b) {
     if (!Fine(b.px, b.py)) return;
     const double h = kBlockHalf * v.unit;
     o << "<rect";
@@ -635,7 +632,7 @@ struct TPainter {
     o.Text(b.nam);
     o << "</title></rect>\n";
   }
-  void operator()(const TJwwEntSld2& s, int) {
+  void operator()(const TJwwEntSld2& s) {
     // A solid of two points is a broad line.
     if (!LineStart(s.x1, s.y1, s.x2, s.y2, " class=\"w\"")) return;
     Colour("stroke", SolidRGB(s.att, s.Color));
@@ -655,19 +652,19 @@ struct TPainter {
     Colour("fill", SolidRGB(att, value));
     End();
   }
-  void operator()(const TJwwEntSld3& s, int) {
+  void operator()(const TJwwEntSld3& s) {
     if (Fine(s.x1, s.y1, s.x2, s.y2, s.x3, s.y3)) {
       Polygon(s.att, s.Color, {s.x1, s.y1, s.x2, s.y2, s.x3, s.y3});
     }
   }
-  void operator()(const TJwwEntSld4& s, int) {
+  void operator()(const TJwwEntSld4& s) {
     if (Fine(s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, s.x4, s.y4)) {
       Polygon(s.att, s.Color, {s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, s.x4, s.y4});
     }
   }
   // Curved solids: a sector of the ellipse from the centre, or with code 5 the segment cut off
   // by the chord; rings the band between the outer and the inner ellipse.
-  void operator()(const TJwwEntSldC& s, int) {
+  void operator()(const TJwwEntSldC& s) {
     TArc e;
     if (!MakeSolidArc(s, s.cr, e) || e.a == 0 || e.b == 0) return;
     o << "<path class=\"s\" d=\"";
@@ -689,7 +686,7 @@ struct TPainter {
     Colour("fill", SolidRGB(s.att, s.Color));
     End();
   }
-  void operator()(const TJwwEntSldD& s, int) {
+  void operator()(const TJwwEntSldD& s) {
     TArc outer, inner;
     if (!Fine(s.ri) || !MakeSolidArc(s, s.cr, outer) || !MakeSolidArc(s, s.ri, inner) ||
         outer.a == 0 || outer.b == 0) {

@@ -484,17 +484,20 @@ def test_errors():
         check(r.returncode == 2 and r.stdout == b"" and r.stderr != b"",
               f"errors, {what}: exit {r.returncode}, stdout {r.stdout[:60]!r}, stderr {r.stderr!r}")
     check(not os.path.exists(unwritable), "errors: a file was left where OUT could not be made")
-    # Deterministic: the same inputs give the same bytes, on stdout as in OUT.
-    answer = write("det-answer.txt", "lc9\n30000025 40000040 -29999975 -39999960\nci 1 2 3 10 20 0.3 7\n")
-    sample = os.path.join(os.path.dirname(__file__), "..", "..", "samples", "JWC_TEMP.TXT")
-    first = run(sample, answer)
+    # Deterministic: the same inputs give the same bytes, on stdout as in OUT. The fixture has
+    # every kind (test-windows.sh holds jgtool.exe to the same bytes).
+    here = os.path.dirname(os.path.abspath(__file__))
+    file, answer = os.path.join(here, "every-kind.txt"), os.path.join(here, "every-kind-answer.txt")
+    first = run(file, answer)
     out = os.path.join(WORK, "det.svg")
-    second = run(sample, answer, "-o", out)
+    second = run(file, answer, "-o", out)
     check(first.returncode == 0 and second.returncode == 0 and second.stdout == b"",
           "determinism: the runs failed or -o also wrote to stdout")
-    check(first.stdout == open(out, "rb").read() and first.stdout == run(sample, answer).stdout,
+    check(first.stdout == open(out, "rb").read() and first.stdout == run(file, answer).stdout,
           "determinism: the same inputs gave different bytes")
-    ET.fromstring(first.stdout)
+    root = ET.fromstring(first.stdout)
+    check(len(group(root, "f")) == 24 and len(group(root, "a")) == 5,
+          f"every kind: {len(group(root, 'f'))} and {len(group(root, 'a'))} elements")
 
 
 GROUPS = {
