@@ -431,13 +431,18 @@ echo "--- ${#cases[@]} read and run cases on both builds in $((SECONDS - t0)) s"
 
 # ---- jgtool.exe draw: the same picture, byte for byte, as the native jgtool's ----
 # On stdout (binary mode) for the fixture of every kind, with -o for the sample and its /R11
-# answer from the native tool.
+# answer from the native tool and for a file big enough to be painted on several threads, its
+# arcs at all sorts of angles.
 t0=$SECONDS
 D=$T/draw
 rm -rf "$D"
 mkdir -p "$D/tool"
 cp "$NATIVE/w326" "$SAMPLE" "$D/tool/"
 (cd "$D/tool" && printf 'EditA1=4\nok\n' | ./w326 /R11 >/dev/null)
+awk 'BEGIN { for (i = 0; i < 60000; i++)
+  printf "%d %d %d.25 %d\r\nci %d %d %d.5 %d.7 %d.3 0.%d %d.1\r\n", i % 997, i % 89, i % 1009,
+    i % 83, i % 991, i % 97, 1 + i % 50, (i * 37) % 720 - 360, (i * 53) % 360, 1 + i % 9, i % 181 }' \
+  >"$D/big.txt"
 K=$ROOT/tests/draw
 draw_same() {  # LABEL FILE ANSWER
   local native=$D/native.svg windows=$D/windows.svg
@@ -459,6 +464,7 @@ draw_same() {  # LABEL FILE ANSWER
 if [ -x "$NATIVE/jgtool" ]; then
   draw_same stdout "$K/every-kind.txt" "$K/every-kind-answer.txt"
   draw_same -o "$SAMPLE" "$D/tool/JWC_TEMP.TXT"
+  draw_same -o "$D/big.txt" "$K/every-kind-answer.txt"
 else
   fail "jgtool.exe draw: the native jgtool is missing"
 fi

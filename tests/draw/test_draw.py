@@ -356,6 +356,21 @@ def test_order_and_layers():
     check(rings == [(10, -20), (40, -60)] and labels == ["1", "2"], f"indicated: {rings} {labels}")
 
 
+def test_big_file_in_order():
+    # Big enough to be painted in pieces on several threads: the pieces come out in file order.
+    n = 100_003
+    text = "".join(f"{i} 0 {i} 1\n" for i in range(n)) + "ci 0 0 1\n"
+    root = draw(text, "lc9\n" + "".join(f"ci {i} 0 1\n" for i in range(40_000)), name="big")
+    if root is None:
+        return
+    f, a = group(root, "f"), group(root, "a")
+    xs = [float(e.get("x1")) for e in f if tag(e) == "line"]
+    check(xs == list(range(n)) and tag(f[-1]) == "circle", f"big file: {len(xs)} lines, "
+          f"first out of order at {next((i for i, x in enumerate(xs) if x != i), None)}")
+    cs = [float(e.get("cx")) for e in a]
+    check(cs == list(range(40_000)), f"big answer: {len(cs)} circles, out of order")
+
+
 def test_escaping():
     # UTF-16 so that any code unit can be in the file: control characters, an unpaired
     # surrogate, U+FFFE; the block name carries quotes and ampersands.
@@ -503,7 +518,7 @@ def test_errors():
 GROUPS = {
     "geometry": [test_lines_and_view, test_view_rules, test_clipping, test_arcs,
                  test_points_texts_blocks, test_solids_and_dimensions, test_order_and_layers,
-                 test_escaping],
+                 test_big_file_in_order, test_escaping],
     "render": [test_render],
     "errors": [test_errors],
 }
