@@ -720,21 +720,30 @@ struct TPainter {
 };
 
 // The elements of a store's entities. A big drawing is painted in pieces of the order list on
-// up to four threads, each piece into a buffer of its own, the pieces written in their order:
-// the same bytes as on one thread, in a third of the time (numbers to text are most of it).
+// up to four threads, each piece into a buffer of its own, and the pieces are written in their
+// order while the next round of them is painted: the same bytes as on one thread, in a fraction
+// of the time (numbers to text and the writing are most of it).
 void PaintStore(TSvgOut& o, TJGdata& jg, TJGdata& drawing, const TView& v, bool answer) {
   constexpr int kPiece = 1 << 15;
   const int n = EntityCount(jg);
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-  std::vector<TSvgOut> parts(threads);
+  std::vector<TSvgOut> parts(2 * threads);  // two rounds: one painted, one written
   for (TSvgOut& p : parts) p.decimals = o.decimals;
+  std::size_t ready = 0, readyAt = 0;  // the pieces of the round before, not yet written
+  auto writeReady = [&] {
+    for (std::size_t i = readyAt; i < readyAt + ready; ++i)
+      o.Write({parts[i].buf.data(), parts[i].used});
+    ready = 0;
+  };
   int begin = 0;
+  std::size_t round = 0;
   while (threads > 1 && n - begin > kPiece) {
+    const std::size_t base = (round % 2) * threads;
     std::vector<std::thread> pool;
     int end = begin;
     try {
-      while (pool.size() < parts.size() && end < n) {
-        TSvgOut* part = &parts[pool.size()];
+      while (pool.size() < threads && end < n) {
+        TSvgOut* part = &parts[base + pool.size()];
         const int b = end, e = std::min(n, end + kPiece);
         part->used = 0;
         pool.emplace_back([&, part, b, e] {
@@ -745,11 +754,14 @@ void PaintStore(TSvgOut& o, TJGdata& jg, TJGdata& drawing, const TView& v, bool 
     } catch (const std::system_error&) {
       // No more threads to be had: what is not begun is painted here.
     }
+    writeReady();
     for (std::thread& t : pool) t.join();
-    for (std::size_t i = 0; i < pool.size(); ++i) o.Write({parts[i].buf.data(), parts[i].used});
     if (pool.empty()) break;
+    ready = pool.size(), readyAt = base;
     begin = end;
+    ++round;
   }
+  writeReady();
   ForEachEntity(jg, begin, n, TPainter{drawing, o, v, answer});
 }
 

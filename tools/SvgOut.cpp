@@ -57,35 +57,17 @@ int ClampDecimals(int d) {
 
 }  // namespace
 
-void AppendFixed(std::string& out, double v, int decimals) {
-  decimals = ClampDecimals(decimals);
-  if (!std::isfinite(v)) {
-    // Callers leave such values out; should one slip through, the picture still parses.
-    out += '0';
-    return;
-  }
-  // The usual case: the value in units of the last decimal, rounded half away from zero. Plain
-  // IEEE operations, so every build rounds alike.
-  const double q = v * kPow10[decimals];
-  if (std::fabs(q) < kIntegerPath) {
-    char buf[kIntegerForm];
-    char* p = WriteScaled(buf + sizeof buf, std::llround(q), decimals);
-    out.append(p, static_cast<std::size_t>(buf + sizeof buf - p));
-    return;
-  }
-  // Beyond that: the exact decimal expansion, cut the same way.
-  char buf[400];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  std::string_view s(buf, static_cast<std::size_t>(r.ptr - buf));
-  if (s.find('.') != std::string_view::npos) {
-    while (s.back() == '0') s.remove_suffix(1);
-    if (s.back() == '.') s.remove_suffix(1);
-  }
-  out += s;
-}
+namespace {
 
-void AppendXmlText(std::string& out, std::u16string_view text) {
+// The escaped UTF-8 of `text` from `p` on; at most kXmlBytesPerUnit bytes a code unit. Returns
+// the end.
+constexpr std::size_t kXmlBytesPerUnit = 6;  // "&quot;"
+char* WriteXmlText(char* p, std::u16string_view text) {
   const std::size_t n = text.size();
+  auto put = [&](std::string_view s) {
+    std::memcpy(p, s.data(), s.size());
+    p += s.size();
+  };
   for (std::size_t i = 0; i < n; ++i) {
     char32_t c = text[i];
     if (c >= 0xD800 && c <= 0xDFFF) {
@@ -98,54 +80,64 @@ void AppendXmlText(std::string& out, std::u16string_view text) {
     }
     switch (c) {
       case '&':
-        out += "&amp;";
+        put("&amp;");
         continue;
       case '<':
-        out += "&lt;";
+        put("&lt;");
         continue;
       case '>':
-        out += "&gt;";
+        put("&gt;");
         continue;
       case '"':
-        out += "&quot;";
+        put("&quot;");
         continue;
       case '\t':
-        out += "&#9;";
+        put("&#9;");
         continue;
       case '\n':
-        out += "&#10;";
+        put("&#10;");
         continue;
       case '\r':
-        out += "&#13;";
+        put("&#13;");
         continue;
       default:
         break;
     }
     if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) c = 0xFFFD;
     if (c < 0x80) {
-      out += static_cast<char>(c);
+      *p++ = static_cast<char>(c);
     } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
+      *p++ = static_cast<char>(0xC0 | (c >> 6));
+      *p++ = static_cast<char>(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
+      *p++ = static_cast<char>(0xE0 | (c >> 12));
+      *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *p++ = static_cast<char>(0x80 | (c & 0x3F));
     } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
+      *p++ = static_cast<char>(0xF0 | (c >> 18));
+      *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *p++ = static_cast<char>(0x80 | (c & 0x3F));
     }
   }
+  return p;
 }
+
+}  // namespace
 
 void TSvgOut::Fixed(double v, int digits) {
   digits = ClampDecimals(digits);
+  if (!std::isfinite(v)) {
+    // Callers leave such values out; should one slip through, the picture still parses.
+    *this << '0';
+    return;
+  }
+  // The usual case: the value in units of the last decimal, rounded half away from zero. Plain
+  // IEEE operations, so every build rounds alike. Formed in a scratch area twice the form's size,
+  // so that a copy of the form's full size from wherever it begins stays inside, and the copy
+  // has a size known in advance.
   const double q = v * kPow10[digits];
   if (std::fabs(q) < kIntegerPath) {
-    // Formed in a scratch area twice the form's size, so that a copy of the form's full size
-    // from wherever it begins stays inside, and the copy has a size known in advance.
     Room(kIntegerForm);
     char tmp[2 * kIntegerForm];
     char* p = WriteScaled(tmp + kIntegerForm, std::llround(q), digits);
@@ -153,15 +145,20 @@ void TSvgOut::Fixed(double v, int digits) {
     used += static_cast<std::size_t>(tmp + kIntegerForm - p);
     return;
   }
-  std::string s;
-  AppendFixed(s, v, digits);
+  // Beyond that: the exact decimal expansion, cut the same way.
+  char tmp[400];
+  const auto r = std::to_chars(tmp, tmp + sizeof tmp, v, std::chars_format::fixed, digits);
+  std::string_view s(tmp, static_cast<std::size_t>(r.ptr - tmp));
+  if (s.find('.') != std::string_view::npos) {
+    while (s.back() == '0') s.remove_suffix(1);
+    if (s.back() == '.') s.remove_suffix(1);
+  }
   *this << s;
 }
 
 void TSvgOut::Text(std::u16string_view t) {
-  std::string s;
-  AppendXmlText(s, t);
-  *this << s;
+  Room(t.size() * kXmlBytesPerUnit);
+  used = static_cast<std::size_t>(WriteXmlText(buf.data() + used, t) - buf.data());
 }
 
 void TSvgOut::Colour(int rgb) {

@@ -9,17 +9,6 @@
 #include <string_view>
 #include <vector>
 
-// Appends `v` with at most `decimals` digits after the point (0 to 15), trailing zeros and a
-// trailing point dropped, never "-0" and never an exponent: 12.5, -3, 0.0001. The same bits give
-// the same text on every build. Not a finite number gives 0.
-void AppendFixed(std::string& out, double v, int decimals);
-
-// Appends `text` as UTF-8 fit for XML character data and attribute values: & < > " as entity
-// references, tab, line feed and carriage return as character references (so they survive
-// attribute-value normalisation), and every code unit XML 1.0 cannot hold (the other control
-// characters, unpaired surrogates, U+FFFE, U+FFFF) as U+FFFD.
-void AppendXmlText(std::string& out, std::u16string_view text);
-
 // The document being written. A picture of a big drawing has millions of elements, so the small
 // pieces are copied straight into a buffer (one comparison each for room) and the buffer goes to
 // the file a megabyte at a time. Without a file the buffer grows and keeps everything.
@@ -49,8 +38,11 @@ struct TSvgOut {
     buf[used++] = c;
     return *this;
   }
-  // A coordinate or length in drawing units, in the form of AppendFixed with `decimals`.
+  // A coordinate or length in drawing units, with `decimals`.
   void Num(double v) { Fixed(v, decimals); }
+  // `v` with at most `digits` digits after the point (0 to 15), trailing zeros and a trailing
+  // point dropped, never "-0" and never an exponent: 12.5, -3, 0.0001. The same bits give the
+  // same text on every build. Not a finite number gives 0.
   void Fixed(double v, int digits);
   // ` name="v"`.
   template <std::size_t N>
@@ -59,6 +51,10 @@ struct TSvgOut {
     Num(v);
     *this << '"';
   }
+  // `t` as UTF-8 fit for XML character data and attribute values: & < > " as entity references,
+  // tab, line feed and carriage return as character references (so they survive attribute-value
+  // normalisation), and every code unit XML 1.0 cannot hold (the other control characters,
+  // unpaired surrogates, U+FFFE, U+FFFF) as U+FFFD.
   void Text(std::u16string_view t);
   // "#rrggbb" of a packed RGB value (red in the lowest byte).
   void Colour(int rgb);
