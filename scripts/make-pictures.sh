@@ -14,18 +14,23 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-picture() {  # NAME CONSOLE-INPUT ARGS...
-  local name=$1 input=$2
-  shift 2
+picture() {  # NAME SAMPLE CONSOLE-INPUT ARGS...
+  local name=$1 sample=$2 input=$3
+  shift 3
   rm -rf "$work/tool"
   mkdir "$work/tool"
-  cp "$bin/w326" samples/JWC_TEMP.TXT "$work/tool/"
+  cp "$bin/w326" "$sample" "$work/tool/"
   (cd "$work/tool" && printf '%b' "$input" | ./w326 "$@" >/dev/null)
-  "$bin/jgtool" draw samples/JWC_TEMP.TXT "$work/tool/JWC_TEMP.TXT" -o "$out/$name.svg"
+  "$bin/jgtool" draw "$sample" "$work/tool/JWC_TEMP.TXT" -o "$out/$name.svg"
 }
 
-picture r1-through-two-points "" /R1
-picture r5-parallel "" /R5
-picture r9-circle "" /R9
-picture r10-ellipse 'EditA1=30\nEditA2=0.5\nEditA3=30\nok\n' /R10
-picture r11-division-points 'EditA1=4\nok\n' /R11
+s=samples/JWC_TEMP.TXT
+picture r1-through-two-points $s "" /R1
+picture r5-parallel $s "" /R5
+picture r9-circle $s "" /R9
+picture r10-ellipse $s 'EditA1=30\nEditA2=0.5\nEditA3=30\nok\n' /R10
+picture r11-division-points $s 'EditA1=4\nok\n' /R11
+picture r15-bisectors $s "" /R15
+picture r15-centre-line samples/wall/JWC_TEMP.TXT "" /R15
+picture r16-tangents $s "" /R16
+picture r17-step-25 $s "" /R17 25

@@ -350,45 +350,59 @@ warm=$(new_folder warm-up "$SAMPLE")
 echo "--- warm-up run in $((SECONDS - t0)) s"
 
 # An immediate switch never shows the window: watched all along the run.
-dir=$(new_folder immediate-unseen "$SAMPLE")
-launch "$dir" /R9
-seen=""
-while kill -0 "$tool_pid" 2>/dev/null; do
-  if xdotool search --onlyvisible --name '^w326 - ' >/dev/null 2>&1; then seen=yes; fi
-  sleep 0.02
+for sw in "/R9" "/R17 25"; do
+  dir=$(new_folder "immediate-unseen-${sw:1:3}" "$SAMPLE")
+  launch "$dir" $sw
+  seen=""
+  while kill -0 "$tool_pid" 2>/dev/null; do
+    if xdotool search --onlyvisible --name '^w326 - ' >/dev/null 2>&1; then seen=yes; fi
+    sleep 0.02
+  done
+  wait "$tool_pid" 2>/dev/null
+  tool_pid=""
+  if [ -n "$seen" ]; then
+    fail "immediate $sw: the window became visible"
+  elif cmp -s "$dir/JWC_TEMP.TXT" "$SAMPLE"; then
+    fail "immediate $sw: the exchange file was not written"
+  else
+    ok "immediate $sw: done without the window ever showing"
+  fi
 done
-wait "$tool_pid" 2>/dev/null
-tool_pid=""
-if [ -n "$seen" ]; then
-  fail "immediate /R9: the window became visible"
-elif cmp -s "$dir/JWC_TEMP.TXT" "$SAMPLE"; then
-  fail "immediate /R9: the exchange file was not written"
-else
-  ok "immediate /R9: done without the window ever showing"
-fi
 
 # ---- the end-to-end cases of the immediate switches, through w326.exe ----
+# Each must also write the same bytes as the native build, also where the case itself allows a
+# tolerance.
 t0=$SECONDS
 runner=$(printf '%q' "$RUN")
 e2e_case() {  # DIR LABEL
   local out
   if out=$(python3 "$ROOT/tests/run_case.py" e2e "$1" --bin "$OUT" --exe w326.exe \
-    --runner "$runner" 2>&1); then
+    --runner "$runner" --reference "$NATIVE" 2>&1); then
     ok "$2 (w326.exe)"
   else
     fail "$2 (w326.exe)"
     echo "$out" | head -20 | sed 's/^/     /'
   fi
 }
+# Whether the tool waits in its window for these arguments. The native build answers: its
+# console stand-in prints the window exactly when the window would be shown, and nothing for a
+# command that ends at once; so this script keeps no list of the page switches of its own.
+shows_window() {  # ARGS...
+  local dir=$T/shows-window
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  cp "$NATIVE/w326" "$dir/"
+  [ -n "$(cd "$dir" && ./w326 "$@" </dev/null 2>/dev/null)" ]
+}
 n_cases=0
 for case in "$ROOT"/tests/cases/e2e/*/ "$ROOT"/tests/windows/e2e/*/; do
   case=${case%/}
   [ -d "$case" ] || continue
-  # Only the cases that end without the window: a first argument that is not a page switch, and
-  # no console input.
+  # Only the cases that end without the window: arguments for which it is not shown, and no
+  # console input.
   [ -f "$case/args" ] && [ ! -f "$case/stdin" ] || continue
-  first=$(head -1 "$case/args")
-  case "$first" in "" | /R10 | /R11 | /R12 | /R13 | /R14) continue ;; esac
+  mapfile -t argv < <(grep -v '^$' "$case/args")
+  shows_window "${argv[@]}" && continue
   label="e2e/$(basename "$case")"
   case "$case" in "$ROOT"/tests/windows/*)
     label="windows/$(basename "$case")"

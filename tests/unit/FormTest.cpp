@@ -156,7 +156,7 @@ const LifecycleRow kLifecycle[] = {
      false,
      std::vector<std::string>{"lg3", "ly5", "lc9", "lt1", "lw0", "lg2"},
      DatWith({{3, "3"}})},
-    {"a number beyond the switches", {"/R15"}, kHost, {}, false, {}, false, kStart, kDefaultDat},
+    {"a number beyond the switches", {"/R18"}, kHost, {}, false, {}, false, kStart, kDefaultDat},
     {"immediate switch",
      {"/R9"},
      kHost,
@@ -842,6 +842,55 @@ TEST_F(CommandTest, ParallelSeriesDirections) {
       EXPECT_NEAR(g.x1 - r.mids[i].x, 5e7 * std::cos(r.dirDeg * kDeg), 1e-6);
       EXPECT_NEAR(g.y1 - r.mids[i].y, 5e7 * std::sin(r.dirDeg * kDeg), 1e-6);
     }
+  }
+}
+
+// "/R17" runs at once: the points are in the buffer when the show handler returns.
+class StepPointsTest : public FormTest {
+ protected:
+  std::vector<Pt> Points(const std::string& host, const std::string& step) {
+    Write("JWC_TEMP.TXT", host);
+    form_ = Make({"/R17", step});
+    form_->FormShow();
+    EXPECT_TRUE(form_->CloseRequested);
+    return form_->JG ? PointsOf(*form_->JG, 0) : std::vector<Pt>{};
+  }
+  std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(StepPointsTest, AtMostTenThousandOnEachEntity) {
+  // Every kind of entity, and both starts of an arc (from 0 on a whole one, one step in on an
+  // open one), each far from the others, with a step that would give far more points.
+  const std::string host =
+      "0 0 1 0\r\n"
+      "ci 100 0 1\r\n"
+      "ci 200 0 1 0 360 1 0\r\n"
+      "ci 300 0 1 10 350 1 0\r\n"
+      "ci 400 0 1 0 360 0.5 20\r\n"
+      "ci 500 0 1 10 350 2 20\r\n";
+  const std::vector<Pt> pts = Points(host, "1e-6");
+  std::vector<int> count(6, 0);
+  for (const Pt& p : pts) {
+    const long slot = std::lround(p.x / 100);
+    ASSERT_GE(slot, 0);
+    ASSERT_LT(slot, 6);
+    ++count[static_cast<std::size_t>(slot)];
+  }
+  for (int n : count) EXPECT_EQ(n, 10000);
+}
+
+TEST_F(StepPointsTest, FlattenedEllipseIsWalkedAsItsSegment) {
+  // Flattened to 1e-8, the arc of radius 1 from 30 to 300 degrees runs along the x axis from
+  // cos 30 to -1 and back to cos 300 = 0.5, to within 1e-15 in length: the k-th point lies
+  // k * 0.3 along that path. The walk has to turn sharply at -1, inside a piece of the span.
+  const std::vector<Pt> pts = Points("ci 0 0 1 30 300 1e-8 0\r\n", "0.3");
+  const double start = std::sqrt(3.0) / 2, total = (start + 1) + 1.5;
+  ASSERT_EQ(pts.size(), static_cast<std::size_t>(total / 0.3));
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    const double s = 0.3 * static_cast<double>(i + 1);
+    const double x = s <= start + 1 ? start - s : s - start - 2;
+    EXPECT_NEAR(pts[i].x, x, 1e-12) << "point " << i + 1;
+    EXPECT_NEAR(pts[i].y, 0, 1e-8) << "point " << i + 1;
   }
 }
 
