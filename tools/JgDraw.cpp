@@ -4,27 +4,21 @@
 // User units are drawing units with y turned round: a drawing point (x, y) sits at (x, -y), so
 // the numbers in the picture are the drawing's own. The view is the extent of the host's file and
 // of the answer's entities other than lines (the answer's endless lines are 1e8 long and would
-// shrink everything else to a dot), grown by a tenth on each side and at least 100 units wide and
-// high; lines are clipped to it. Two passes over the stores: the extent, then the elements.
+// shrink everything else to a dot); lines are clipped to it (DrawGeometry). Two passes over the
+// stores: the extent, then the elements.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
 
-#include "AccurateTrig.h"
+#include "DrawGeometry.h"
 #include "JgTool.h"
 #include "SvgOut.h"
 
 namespace {
-
-// Coordinates beyond this, and those that are not finite, are left out of view and picture.
-constexpr double kLimit = 1e15;
-constexpr double kMinViewSize = 100.0;
-constexpr int kPictureSize = 800;  // px on the longer side
 
 // Sizes on the screen, in px at the picture's own size.
 constexpr double kFileStroke = 1.0, kAnswerStroke = 2.0, kSolidLineStroke = 3.0;
@@ -32,212 +26,6 @@ constexpr double kFilePoint = 2.0, kAnswerPoint = 3.5;  // radius of a point's d
 constexpr double kMarkArm = 3.0, kBlockHalf = 3.0;
 constexpr double kRing = 5.0, kRingStroke = 1.5, kRingLabel = 12.0;
 constexpr const char* kRingColour = "#d01010";
-
-bool Fine(double v) {
-  return std::isfinite(v) && std::fabs(v) <= kLimit;
-}
-template <class... More>
-bool Fine(double v, More... more) {
-  return Fine(v) && Fine(more...);
-}
-
-// Sine and cosine of an angle in degrees, the same bits on every build (the platforms' own
-// functions differ in the last digit now and then): whole degrees from a table made once with
-// the accurate functions, the fraction of a degree by its series, plain IEEE operations
-// throughout. Within two units of the last place, and a tenth of the time of the accurate
-// functions, which mattered for a file of a hundred thousand arcs. Whole quarter turns are exact,
-// so that an arc from 0 to 90 ends on the axis and not 6e-17 beside it.
-struct TDegreeTable {
-  double s[360], c[360];
-  TDegreeTable() {
-    for (int i = 0; i < 360; ++i) {
-      const double x = i * (std::numbers::pi / 180.0);
-      if (!accurate::AccurateSinCos(x, s[i], c[i])) s[i] = std::sin(x), c[i] = std::cos(x);
-    }
-    for (int q = 0; q < 4; ++q) {
-      s[q * 90] = q == 1 ? 1 : q == 3 ? -1 : 0;
-      c[q * 90] = q == 0 ? 1 : q == 2 ? -1 : 0;
-    }
-  }
-};
-
-void SinCosDeg(double deg, double& s, double& c) {
-  static const TDegreeTable table;
-  double r = std::fmod(deg, 360.0);
-  if (r < 0) r += 360.0;
-  int n = static_cast<int>(r);
-  if (n >= 360) n = 0, r = 0;                             // -1e-20 + 360 rounds to 360
-  const double f = (r - n) * (std::numbers::pi / 180.0);  // [0, pi / 180)
-  if (f == 0) {
-    s = table.s[n], c = table.c[n];
-    return;
-  }
-  const double f2 = f * f;
-  const double sf = f * (1 - f2 / 6 * (1 - f2 / 20 * (1 - f2 / 42)));
-  const double cf = 1 - f2 / 2 * (1 - f2 / 12 * (1 - f2 / 30 * (1 - f2 / 56)));
-  s = table.s[n] * cf + table.c[n] * sf;
-  c = table.c[n] * cf - table.s[n] * sf;
-}
-
-// The part of an ellipse from the parameter angle `start` counter-clockwise over `span` degrees,
-// as the drawing defines arcs: the point at parameter t is (a cos t, b sin t) turned by the tilt
-// and moved to the centre, with a the radius and b the radius times the flattening (either may
-// be negative as the file gives them).
-struct TArc {
-  double cx = 0, cy = 0, a = 0, b = 0;
-  double tilt = 0, kc = 1, ks = 0;        // tilt in degrees, its cosine and sine
-  double sc = 1, ss = 0, ec = 1, es = 0;  // cosine and sine of the start and end parameter
-  double span = 360;                      // (0, 360]
-  bool whole = true;
-
-  void At(double c, double s, double& x, double& y) const {
-    x = cx + a * c * kc - b * s * ks;
-    y = cy + a * c * ks + b * s * kc;
-  }
-};
-
-// False when a value is out of range. A span of 360 or more, or of 0, is the whole ellipse.
-bool MakeArc(double cx, double cy, double r, double he, double tilt, double start, double span,
-             TArc& e) {
-  if (!Fine(cx, cy, r, he, tilt, start, span) || !Fine(r * he)) return false;
-  e.cx = cx, e.cy = cy, e.a = r, e.b = r * he, e.tilt = std::fmod(tilt, 360.0);
-  SinCosDeg(tilt, e.ks, e.kc);
-  e.whole = span <= 0 || span >= 360;
-  e.span = e.whole ? 360 : span;
-  SinCosDeg(start, e.ss, e.sc);
-  SinCosDeg(start + e.span, e.es, e.ec);
-  return true;
-}
-
-// The span of an arc record: from `sa` to `ea` counter-clockwise, into (0, 360]; equal angles
-// make the whole ellipse.
-double ArcSpan(double sa, double ea) {
-  double w = std::fmod(ea - sa, 360.0);
-  if (w <= 0) w += 360.0;
-  return w;
-}
-
-// A monotonic stand-in for the angle of (x, y) in [0, 4): compares directions without atan2.
-double PseudoAngle(double x, double y) {
-  const double d = std::fabs(x) + std::fabs(y);
-  if (d == 0) return 0;
-  const double r = x / d;
-  return y >= 0 ? 1 - r : 3 + r;
-}
-
-struct TBox {
-  double x1 = INFINITY, y1 = INFINITY, x2 = -INFINITY, y2 = -INFINITY;
-  bool Empty() const { return x1 > x2; }
-  void Add(double x, double y) {
-    x1 = std::min(x1, x);
-    y1 = std::min(y1, y);
-    x2 = std::max(x2, x);
-    y2 = std::max(y2, y);
-  }
-  void AddArc(const TArc& e) {
-    if (e.whole) {
-      const double ax = std::sqrt(e.a * e.kc * e.a * e.kc + e.b * e.ks * e.b * e.ks);
-      const double ay = std::sqrt(e.a * e.ks * e.a * e.ks + e.b * e.kc * e.b * e.kc);
-      Add(e.cx - ax, e.cy - ay);
-      Add(e.cx + ax, e.cy + ay);
-      return;
-    }
-    double x, y;
-    e.At(e.sc, e.ss, x, y);
-    Add(x, y);
-    e.At(e.ec, e.es, x, y);
-    Add(x, y);
-    // Where x and y are extreme on the ellipse, when the arc gets there.
-    const double end = PseudoAngle(e.ec * e.sc + e.es * e.ss, e.sc * e.es - e.ss * e.ec);
-    const double dirs[2][2] = {{e.a * e.kc, -e.b * e.ks}, {e.a * e.ks, e.b * e.kc}};
-    for (const auto& d : dirs) {
-      const double n = std::sqrt(d[0] * d[0] + d[1] * d[1]);
-      if (n == 0) continue;
-      for (double sign : {1.0, -1.0}) {
-        const double c = sign * d[0] / n, s = sign * d[1] / n;
-        if (PseudoAngle(c * e.sc + s * e.ss, e.sc * s - e.ss * c) <= end) {
-          e.At(c, s, x, y);
-          Add(x, y);
-        }
-      }
-    }
-  }
-};
-
-struct TView {
-  double x1, y1, x2, y2;  // drawing coordinates
-  double unit;            // drawing units per px at the picture's own size
-  int width, height;      // px
-};
-
-TView ViewOf(const TBox& box) {
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  if (!box.Empty()) {
-    const double gx = (box.x2 - box.x1) * 0.1, gy = (box.y2 - box.y1) * 0.1;
-    x1 = box.x1 - gx, x2 = box.x2 + gx, y1 = box.y1 - gy, y2 = box.y2 + gy;
-  }
-  if (!(x2 - x1 >= kMinViewSize)) {
-    const double c = x1 / 2 + x2 / 2;
-    x1 = c - kMinViewSize / 2, x2 = c + kMinViewSize / 2;
-  }
-  if (!(y2 - y1 >= kMinViewSize)) {
-    const double c = y1 / 2 + y2 / 2;
-    y1 = c - kMinViewSize / 2, y2 = c + kMinViewSize / 2;
-  }
-  const double w = x2 - x1, h = y2 - y1, side = std::max(w, h);
-  const int shorter =
-      std::max(1, static_cast<int>(std::lround(kPictureSize * std::min(w, h) / side)));
-  return {x1,
-          y1,
-          x2,
-          y2,
-          side / kPictureSize,
-          w >= h ? kPictureSize : shorter,
-          w >= h ? shorter : kPictureSize};
-}
-
-// Decimals of the coordinates: a millionth of the view and finer, whatever its size.
-int DecimalsFor(const TView& v) {
-  const double side = std::max(v.x2 - v.x1, v.y2 - v.y1);
-  int e = 0;
-  for (double p = 10; p <= side && e < 20; p *= 10) ++e;
-  return std::clamp(6 - e, 0, 15);
-}
-
-// Clips the segment to the view (Liang and Barsky); false when nothing of it is inside. An end
-// cut off by a border lies exactly on it.
-bool ClipToView(const TView& v, double& x1, double& y1, double& x2, double& y2) {
-  const double dx = x2 - x1, dy = y2 - y1;
-  double t0 = 0, t1 = 1;
-  int edge0 = -1, edge1 = -1;  // the border that cut each end: 0 left, 1 right, 2 bottom, 3 top
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {x1 - v.x1, v.x2 - x1, y1 - v.y1, v.y2 - y1};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
-    }
-    const double r = q[i] / p[i];
-    if (p[i] < 0) {
-      if (r > t1) return false;
-      if (r > t0) t0 = r, edge0 = i;
-    } else {
-      if (r < t0) return false;
-      if (r < t1) t1 = r, edge1 = i;
-    }
-  }
-  const double border[4] = {v.x1, v.x2, v.y1, v.y2};
-  const double ox = x1, oy = y1;
-  if (edge1 >= 0) {
-    x2 = edge1 < 2 ? border[edge1] : std::clamp(ox + t1 * dx, v.x1, v.x2);
-    y2 = edge1 >= 2 ? border[edge1] : std::clamp(oy + t1 * dy, v.y1, v.y2);
-  }
-  if (edge0 >= 0) {
-    x1 = edge0 < 2 ? border[edge0] : std::clamp(ox + t0 * dx, v.x1, v.x2);
-    y1 = edge0 >= 2 ? border[edge0] : std::clamp(oy + t0 * dy, v.y1, v.y2);
-  }
-  return true;
-}
 
 // Dash patterns of the host's line types 2 to 9, in px (dashes and gaps up to the first 0); the
 // other line types are drawn solid.
