@@ -1,6 +1,7 @@
 #include "SvgOut.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -13,41 +14,47 @@ constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 constexpr double kIntegerPath = 9.0e15;
 constexpr std::size_t kIntegerForm = 24;  // bytes at most of that form
 
-// Writes the integer `n`, in units of the `decimals`-th decimal, backwards from `end`; returns
-// where it begins.
-char* WriteScaled(char* end, long long n, int decimals) {
+constexpr auto kPow10Int = [] {
+  std::array<unsigned long long, 20> p{1};
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+
+// The `len` last decimal digits of `u`, leading zeros included, at `p`. Filled from the back,
+// two at a time, straight into place: forming them elsewhere and copying them over made the
+// copy wait for every byte written (a third of drawing a big file).
+void PutDigits(char* p, unsigned long long u, int len) {
   static const char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  char* p = end;
-  const bool negative = n < 0;
-  unsigned long long u = static_cast<unsigned long long>(negative ? -n : n);
-  if (u == 0) {
-    *--p = '0';
-    return p;
-  }
-  int frac = decimals;
-  while (frac > 0 && u % 10 == 0) u /= 10, --frac;
-  if (frac > 0) {
-    for (int i = 0; i < frac; ++i) *--p = static_cast<char>('0' + u % 10), u /= 10;
-    *--p = '.';
-  }
-  // The whole part two digits at a time: most of a picture's digits are here.
-  while (u >= 100) {
+  char* q = p + len;
+  for (; len >= 2; len -= 2) {
     const unsigned d = static_cast<unsigned>(u % 100) * 2;
     u /= 100;
-    *--p = kPairs[d + 1];
-    *--p = kPairs[d];
+    *--q = kPairs[d + 1];
+    *--q = kPairs[d];
   }
-  if (u >= 10) {
-    const unsigned d = static_cast<unsigned>(u) * 2;
-    *--p = kPairs[d + 1];
-    *--p = kPairs[d];
-  } else if (u > 0 || *p == '.') {
-    *--p = static_cast<char>('0' + u);
+  if (len) *--q = static_cast<char>('0' + u % 10);
+}
+
+// Writes the integer `n`, in units of the `decimals`-th decimal, at `p`; returns the end.
+char* WriteScaled(char* p, long long n, int decimals) {
+  if (n < 0) *p++ = '-';
+  unsigned long long u =
+      n < 0 ? 0ull - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+  int frac = decimals;
+  while (frac > 0 && u % 10 == 0) u /= 10, --frac;
+  const unsigned long long whole = u / kPow10Int[frac];
+  int len = 1;
+  while (len < 20 && whole >= kPow10Int[len]) ++len;
+  PutDigits(p, whole, len);
+  p += len;
+  if (frac > 0) {
+    *p++ = '.';
+    PutDigits(p, u % kPow10Int[frac], frac);
+    p += frac;
   }
-  if (negative) *--p = '-';
   return p;
 }
 
@@ -133,16 +140,12 @@ void TSvgOut::Fixed(double v, int digits) {
     return;
   }
   // The usual case: the value in units of the last decimal, rounded half away from zero. Plain
-  // IEEE operations, so every build rounds alike. Formed in a scratch area twice the form's size,
-  // so that a copy of the form's full size from wherever it begins stays inside, and the copy
-  // has a size known in advance.
+  // IEEE operations, so every build rounds alike.
   const double q = v * kPow10[digits];
   if (std::fabs(q) < kIntegerPath) {
     Room(kIntegerForm);
-    char tmp[2 * kIntegerForm];
-    char* p = WriteScaled(tmp + kIntegerForm, std::llround(q), digits);
-    std::memcpy(buf.data() + used, p, kIntegerForm);
-    used += static_cast<std::size_t>(tmp + kIntegerForm - p);
+    char* p = buf.data() + used;
+    used += static_cast<std::size_t>(WriteScaled(p, std::llround(q), digits) - p);
     return;
   }
   // Beyond that: the exact decimal expansion, cut the same way.
