@@ -515,12 +515,18 @@ void PaintStore(TSvgOut& o, TJGdata& jg, TJGdata& drawing, const TView& v, bool 
   constexpr int kPiece = 1 << 15;
   const int n = EntityCount(jg);
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-  std::vector<TSvgOut> parts(2 * threads);  // two rounds: one painted, one written
-  for (TSvgOut& p : parts) p.decimals = o.decimals;
+  // Two rounds of pieces, one painted while the other is written, each writer on cache lines of
+  // its own: side by side, the threads' counters of bytes written shared lines, and two threads
+  // painted slower than one.
+  struct alignas(64) TPiece {
+    TSvgOut out;
+  };
+  std::vector<TPiece> pieces(2 * threads);
+  for (TPiece& p : pieces) p.out.decimals = o.decimals;
   std::size_t ready = 0, readyAt = 0;  // the pieces of the round before, not yet written
   auto writeReady = [&] {
     for (std::size_t i = readyAt; i < readyAt + ready; ++i)
-      o.Write({parts[i].buf.data(), parts[i].used});
+      o.Write({pieces[i].out.buf.data(), pieces[i].out.used});
     ready = 0;
   };
   int begin = 0;
@@ -531,7 +537,7 @@ void PaintStore(TSvgOut& o, TJGdata& jg, TJGdata& drawing, const TView& v, bool 
     int end = begin;
     try {
       while (pool.size() < threads && end < n) {
-        TSvgOut* part = &parts[base + pool.size()];
+        TSvgOut* part = &pieces[base + pool.size()].out;
         const int b = end, e = std::min(n, end + kPiece);
         part->used = 0;
         pool.emplace_back([&, part, b, e] {

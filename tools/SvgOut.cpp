@@ -12,7 +12,6 @@ constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 
 // Below this many units of the last decimal a value goes through one integer.
 constexpr double kIntegerPath = 9.0e15;
-constexpr std::size_t kIntegerForm = 24;  // bytes at most of that form
 
 constexpr auto kPow10Int = [] {
   std::array<unsigned long long, 20> p{1};
@@ -23,7 +22,8 @@ constexpr auto kPow10Int = [] {
 // The `len` last decimal digits of `u`, leading zeros included, at `p`. Filled from the back,
 // two at a time, straight into place: forming them elsewhere and copying them over made the
 // copy wait for every byte written (a third of drawing a big file).
-void PutDigits(char* p, unsigned long long u, int len) {
+template <class U>
+void PutDigits(char* p, U u, int len) {
   static const char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -45,14 +45,23 @@ char* WriteScaled(char* p, long long n, int decimals) {
       n < 0 ? 0ull - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
   int frac = decimals;
   while (frac > 0 && u % 10 == 0) u /= 10, --frac;
-  const unsigned long long whole = u / kPow10Int[frac];
+  char digits[16];
+  for (int i = frac - 1; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  }
   int len = 1;
-  while (len < 20 && whole >= kPow10Int[len]) ++len;
-  PutDigits(p, whole, len);
+  while (len < 20 && u >= kPow10Int[len]) ++len;
+  // Most coordinates fit 32 bits, whose divisions are the cheaper ones.
+  if (u <= 0xFFFFFFFFu) {
+    PutDigits(p, static_cast<unsigned>(u), len);
+  } else {
+    PutDigits(p, u, len);
+  }
   p += len;
   if (frac > 0) {
     *p++ = '.';
-    PutDigits(p, u % kPow10Int[frac], frac);
+    std::memcpy(p, digits, static_cast<std::size_t>(frac));
     p += frac;
   }
   return p;
@@ -63,6 +72,26 @@ int ClampDecimals(int d) {
 }
 
 }  // namespace
+
+char* WriteFixed(char* p, double v, int digits) {
+  digits = ClampDecimals(digits);
+  if (!std::isfinite(v)) {
+    // Callers leave such values out; should one slip through, the picture still parses.
+    *p++ = '0';
+    return p;
+  }
+  // The usual case: the value in units of the last decimal, rounded half away from zero. Plain
+  // IEEE operations, so every build rounds alike.
+  const double q = v * kPow10[digits];
+  if (std::fabs(q) < kIntegerPath) return WriteScaled(p, std::llround(q), digits);
+  // Beyond that: the exact decimal expansion, cut the same way.
+  char* end = std::to_chars(p, p + kMaxFixed, v, std::chars_format::fixed, digits).ptr;
+  if (digits > 0) {
+    while (end[-1] == '0') --end;
+    if (end[-1] == '.') --end;
+  }
+  return end;
+}
 
 namespace {
 
@@ -131,33 +160,6 @@ char* WriteXmlText(char* p, std::u16string_view text) {
 }
 
 }  // namespace
-
-void TSvgOut::Fixed(double v, int digits) {
-  digits = ClampDecimals(digits);
-  if (!std::isfinite(v)) {
-    // Callers leave such values out; should one slip through, the picture still parses.
-    *this << '0';
-    return;
-  }
-  // The usual case: the value in units of the last decimal, rounded half away from zero. Plain
-  // IEEE operations, so every build rounds alike.
-  const double q = v * kPow10[digits];
-  if (std::fabs(q) < kIntegerPath) {
-    Room(kIntegerForm);
-    char* p = buf.data() + used;
-    used += static_cast<std::size_t>(WriteScaled(p, std::llround(q), digits) - p);
-    return;
-  }
-  // Beyond that: the exact decimal expansion, cut the same way.
-  char tmp[400];
-  const auto r = std::to_chars(tmp, tmp + sizeof tmp, v, std::chars_format::fixed, digits);
-  std::string_view s(tmp, static_cast<std::size_t>(r.ptr - tmp));
-  if (s.find('.') != std::string_view::npos) {
-    while (s.back() == '0') s.remove_suffix(1);
-    if (s.back() == '.') s.remove_suffix(1);
-  }
-  *this << s;
-}
 
 void TSvgOut::Text(std::u16string_view t) {
   Room(t.size() * kXmlBytesPerUnit);

@@ -9,6 +9,13 @@
 #include <string_view>
 #include <vector>
 
+// Writes `v` at `p` with at most `digits` digits after the point (0 to 15), trailing zeros and
+// a trailing point dropped, never "-0" and never an exponent: 12.5, -3, 0.0001; returns the end,
+// at most kMaxFixed bytes on. The same bits give the same text on every build. Not a finite
+// number gives 0.
+constexpr std::size_t kMaxFixed = 400;
+char* WriteFixed(char* p, double v, int digits);
+
 // The document being written. A picture of a big drawing has millions of elements, so the small
 // pieces are copied straight into a buffer (one comparison each for room) and the buffer goes to
 // the file a megabyte at a time. Without a file the buffer grows and keeps everything.
@@ -40,16 +47,25 @@ struct TSvgOut {
   }
   // A coordinate or length in drawing units, with `decimals`.
   void Num(double v) { Fixed(v, decimals); }
-  // `v` with at most `digits` digits after the point (0 to 15), trailing zeros and a trailing
-  // point dropped, never "-0" and never an exponent: 12.5, -3, 0.0001. The same bits give the
-  // same text on every build. Not a finite number gives 0.
-  void Fixed(double v, int digits);
-  // ` name="v"`.
+  // `v` as WriteFixed writes it.
+  void Fixed(double v, int digits) {
+    Room(kMaxFixed);
+    char* p = buf.data() + used;
+    used += static_cast<std::size_t>(WriteFixed(p, v, digits) - p);
+  }
+  // ` name="v"`, with one test for room: the most written piece of a picture.
   template <std::size_t N>
   void Attr(const char (&name)[N], double v) {
-    *this << ' ' << name << "=\"";
-    Num(v);
-    *this << '"';
+    Room(N + 3 + kMaxFixed);
+    char* p = buf.data() + used;
+    *p++ = ' ';
+    std::memcpy(p, name, N - 1);
+    p += N - 1;
+    *p++ = '=';
+    *p++ = '"';
+    p = WriteFixed(p, v, decimals);
+    *p++ = '"';
+    used = static_cast<std::size_t>(p - buf.data());
   }
   // `t` as UTF-8 fit for XML character data and attribute values: & < > " as entity references,
   // tab, line feed and carriage return as character references (so they survive attribute-value
