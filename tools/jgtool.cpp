@@ -69,7 +69,11 @@ int Draw(const std::vector<std::u16string>& args) {
     return 2;
   }
   TJGdata* over = files.size() == 2 ? &answer : nullptr;
-  if (!toFile) return DrawSvg(file, over, stdout) ? 0 : 1;
+  if (!toFile) {
+    if (DrawSvg(file, over, stdout)) return 0;
+    std::cerr << "jgtool draw: writing the picture failed\n";
+    return 1;
+  }
   std::FILE* f = OpenForWriting(out);
   if (!f) {
     std::cerr << "jgtool draw: cannot write " << Utf16ToUtf8(out) << "\n";
@@ -78,7 +82,8 @@ int Draw(const std::vector<std::u16string>& args) {
   const bool written = DrawSvg(file, over, f);
   if (std::fclose(f) != 0 || !written) {
     std::cerr << "jgtool draw: writing " << Utf16ToUtf8(out) << " failed\n";
-    platform::RemoveFile(out);
+    // Half a picture is no picture; but only a plain file goes, never a device such as /dev/full.
+    if (platform::FileExists(out)) platform::RemoveFile(out);
     return 1;
   }
   return 0;

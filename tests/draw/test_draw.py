@@ -13,6 +13,7 @@ import math
 import os
 import re
 import shutil
+import stat
 import struct
 import subprocess
 import sys
@@ -499,6 +500,25 @@ def test_errors():
         check(r.returncode == 2 and r.stdout == b"" and r.stderr != b"",
               f"errors, {what}: exit {r.returncode}, stdout {r.stdout[:60]!r}, stderr {r.stderr!r}")
     check(not os.path.exists(unwritable), "errors: a file was left where OUT could not be made")
+    # A write that fails on the way (a full device) is reported; OUT, not a plain file, stays.
+    # The device for -o is a node of our own, made where we may (as root), so that a fault here
+    # cannot take the system's /dev/full away.
+    if os.path.exists("/dev/full"):
+        with open("/dev/full", "wb") as full:
+            r = subprocess.run([JGTOOL, "draw", good], stdout=full, stderr=subprocess.PIPE,
+                               timeout=60)
+        check(r.returncode != 0 and b"failed" in r.stderr,
+              f"errors, stdout full: exit {r.returncode}, {r.stderr!r}")
+        device = os.path.join(WORK, "full")
+        try:
+            os.mknod(device, 0o666 | stat.S_IFCHR, os.makedev(1, 7))
+        except (PermissionError, AttributeError):
+            device = None
+        if device:
+            r = run(good, "-o", device)
+            check(r.returncode != 0 and b"failed" in r.stderr and os.path.exists(device),
+                  f"errors, -o a full device: exit {r.returncode}, {r.stderr!r}, "
+                  f"{'still there' if os.path.exists(device) else 'removed'}")
     # Deterministic: the same inputs give the same bytes, on stdout as in OUT. The fixture has
     # every kind (test-windows.sh holds jgtool.exe to the same bytes).
     here = os.path.dirname(os.path.abspath(__file__))
