@@ -709,6 +709,20 @@ fi
 reg_add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96
 echo "--- window sessions in $((SECONDS - t0)) s"
 
+# ---- crash safety: failed saves, and kills at random moments of writing a big answer ----
+t0=$SECONDS
+for what in failures random-kills; do
+  log=$T/crash-$what.log
+  python3 "$ROOT/tests/crash/crash_safe.py" "$what" --bin "$OUT" --exe w326.exe --runner "$RUN" \
+    >"$log" 2>&1
+  status=$?
+  cat "$log"
+  failed=$(grep -c '^FAIL' "$log")
+  failures=$((failures + failed))
+  [ "$status" -eq 0 ] || [ "$failed" -gt 0 ] || fail "crash safety ($what): the driver failed"
+done
+echo "--- crash safety in $((SECONDS - t0)) s"
+
 echo "--- screenshots in $SHOTS: $(cd "$SHOTS" && ls | tr '\n' ' ')"
 echo "--- test-windows: $((SECONDS - started)) s, $failures failed"
 [ "$failures" -eq 0 ]

@@ -122,6 +122,9 @@ void TForm1::FormShow() {
     if (hasArg) WindowState = TWindowState::wsMinimized;
     AppPath = FolderOf(exeName_);
     DatFile = DatNameOf(exeName_);
+    // What a run killed while saving left beside the two files is of no use to anyone.
+    platform::RemoveLeftTemporaries(AppPath + kTempName);
+    platform::RemoveLeftTemporaries(DatFile);
     OpenDatFile();
     JG = std::make_unique<TJGdata>();
     JG->OpenTempFile(AppPath + kTempName);

@@ -627,10 +627,11 @@ TEST_F(FormTest, ThirdIsSavedWithFifteenDigits) {
   EXPECT_EQ(g->c12_r, 0.333333333333333);
 }
 
-// A write that breaks off half-way leaves no settings file: the next start takes the defaults
-// instead of a truncated list.
-TEST_F(FormTest, FailedSettingsWriteLeavesNoFile) {
-  Write("w326.dat", "\xEF\xBB\xBF" + Crlf(DatWith({{3, "3"}})));
+// A write that breaks off half-way (a full disk, a quota) loses nothing: the settings file is
+// replaced whole or not at all.
+TEST_F(FormTest, FailedSettingsWriteKeepsTheOldFile) {
+  const std::string settings = "\xEF\xBB\xBF" + Crlf(DatWith({{3, "3"}}));
+  Write("w326.dat", settings);
   auto f = Make({});
   f->FormShow();
   EXPECT_EQ(f->lgrp, 3);
@@ -645,7 +646,9 @@ TEST_F(FormTest, FailedSettingsWriteLeavesNoFile) {
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldHandler);
 
-  EXPECT_FALSE(Read("w326.dat")) << "a partial settings file is left";
+  // The settings of the last run stay as they were, rather than none; no temporary is left.
+  EXPECT_EQ(Read("w326.dat"), settings);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(FormTest, SettingsFileThatIsAFolder) {

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
+#if !defined(_WIN32)
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -274,6 +281,95 @@ TEST_F(PlatformFiles, SaveFailsOnAFullDevice) {
   EXPECT_FALSE(platform::SaveTextLines(u"/dev/full", lines.data(), lines.size(), true));
   EXPECT_FALSE(platform::SaveTextLines(u"/dev/full", lines.data(), 1, false));
 }
+
+#if !defined(_WIN32)
+// POSIX only: permission bits, symbolic links, processes and file-size limits as POSIX has them.
+
+// What a folder holds: each name with its kind and content ("dir" for a folder, "-> X" for a
+// link to X), to show that nothing beyond the expected changed.
+std::map<std::string, std::string> Contents(const std::string& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (e.is_symlink()) {
+      out[name] = "-> " + std::filesystem::read_symlink(e.path()).string();
+    } else if (e.is_directory()) {
+      out[name] = "dir";
+    } else {
+      std::ifstream in(e.path(), std::ios::binary);
+      out[name] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+  }
+  return out;
+}
+
+TEST_F(PlatformFiles, SaveKeepsPermissionsAndLinks) {
+  const std::u16string one[] = {u"new"};
+  Write("a.txt", "old");
+  ASSERT_EQ(chmod(Native("a.txt").c_str(), 0604), 0);
+  ASSERT_TRUE(platform::SaveTextLines(Path("a.txt"), one, 1, false));
+  struct stat st {};
+  ASSERT_EQ(stat(Native("a.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+
+  // A link stays and leads to the new content, one that leads nowhere yet too.
+  std::filesystem::create_directory(Native("real"));
+  Write("real/b.txt", "old");
+  std::filesystem::create_symlink("real/b.txt", Native("link"));
+  std::filesystem::create_symlink("real/gone.txt", Native("dangling"));
+  ASSERT_TRUE(platform::SaveTextLines(Path("link"), one, 1, false));
+  ASSERT_TRUE(platform::SaveTextLines(Path("dangling"), one, 1, false));
+  EXPECT_EQ(Contents(dir_), (std::map<std::string, std::string>{{"a.txt", "new\r\n"},
+                                                                {"dangling", "-> real/gone.txt"},
+                                                                {"link", "-> real/b.txt"},
+                                                                {"real", "dir"}}));
+  EXPECT_EQ(Contents(Native("real")),
+            (std::map<std::string, std::string>{{"b.txt", "new\r\n"}, {"gone.txt", "new\r\n"}}));
+}
+
+TEST_F(PlatformFiles, AFailedSaveLeavesTheOldFileAndNoTemporary) {
+  Write("a.txt", "the old file\r\n");
+  const std::vector<std::u16string> lines(2000, u"a longer line than the limit allows");
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool saved = platform::SaveTextLines(Path("a.txt"), lines.data(), lines.size(), true);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(Contents(dir_), (std::map<std::string, std::string>{{"a.txt", "the old file\r\n"}}));
+}
+
+TEST_F(PlatformFiles, LeftTemporariesAreRemovedOnlyWhenOursAndTheirProcessIsGone) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string gone = std::to_string(child), self = std::to_string(getpid()),
+                    running = std::to_string(getppid());
+  const std::string removed[] = {"JWC_TEMP.TXT.w326-" + gone + ".tmp",
+                                 "JWC_TEMP.TXT.w326-" + self + ".tmp"};
+  const std::string kept[] = {"JWC_TEMP.TXT",
+                              "JWC_TEMP.TXT.w326-" + running + ".tmp",
+                              "JWC_TEMP.TXT.w326-" + gone + ".tmp.bak",
+                              "JWC_TEMP.TXT.w326-" + gone + "x.tmp",
+                              "JWC_TEMP.TXT.w326-.tmp",
+                              "JWC_TEMP.TXT.w326-99999999999.tmp",
+                              "JWC_TEMP.TXT.w326-" + gone + ".TMP",
+                              "JWC_TEMP.TX.w326-" + gone + ".tmp",
+                              "w326.dat.w326-" + gone + ".tmp"};
+  for (const std::string& name : removed) Write(name, "x");
+  for (const std::string& name : kept) Write(name, "x");
+  std::filesystem::create_directory(Native("JWC_TEMP.TXT.w326-1.tmp"));
+  platform::RemoveLeftTemporaries(Path("JWC_TEMP.TXT"));
+  std::map<std::string, std::string> want{{"JWC_TEMP.TXT.w326-1.tmp", "dir"}};
+  for (const std::string& name : kept) want[name] = "x";
+  EXPECT_EQ(Contents(dir_), want);
+}
+#endif
 
 TEST_F(PlatformFiles, JapaneseFileName) {
   const std::string name = "日本語ファイル ｱ.txt";
