@@ -98,58 +98,11 @@ template <class F>
 void ForEachEntity(TJGdata& jg, int begin, int end, F&& f) {
   for (int i = begin; i < end; ++i) {
     const TJwwEntNo& k = jg.EntNo[static_cast<std::size_t>(i)];
-    auto visit = [&](auto& a, int count) {
-      if (auto* r = EntryAt(a, count, k.no)) f(*r);
-    };
-    switch (k.yn) {
-      case kEntLine:
-        visit(jg.EntLine, jg.EntLineN);
-        break;
-      case kEntCirc:
-        visit(jg.EntCirc, jg.EntCircN);
-        break;
-      case kEntArc:
-        visit(jg.EntArc, jg.EntArcN);
-        break;
-      case kEntText:
-        visit(jg.EntText, jg.EntTextN);
-        break;
-      case kEntPnt:
-        visit(jg.EntPnt, jg.EntPntN);
-        break;
-      case kEntMark:
-        visit(jg.EntMark, jg.EntMarkN);
-        break;
-      case kEntDim:
-        visit(jg.EntDim, jg.EntDimN);
-        break;
-      case kEntBlk:
-        visit(jg.EntBlk, jg.EntBlkN);
-        break;
-      case kEntSld2:
-        visit(jg.EntSld2, jg.EntSld2N);
-        break;
-      case kEntSld3:
-        visit(jg.EntSld3, jg.EntSld3N);
-        break;
-      case kEntSld4:
-        visit(jg.EntSld4, jg.EntSld4N);
-        break;
-      case kEntSldC:
-        visit(jg.EntSldC, jg.EntSldCN);
-        break;
-      case kEntSldE:
-        visit(jg.EntSldE, jg.EntSldEN);
-        break;
-      case kEntSldO:
-        visit(jg.EntSldO, jg.EntSldON);
-        break;
-      case kEntSldG:
-        visit(jg.EntSldG, jg.EntSldGN);
-        break;
-      default:
-        break;
-    }
+    ForEachEntityArray(jg, [&](int kind, const char*, auto& a, int count) {
+      if (kind == k.yn) {
+        if (auto* r = EntryAt(a, count, k.no)) f(*r);
+      }
+    });
   }
 }
 
