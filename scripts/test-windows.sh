@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Proves w326.exe under Wine on a virtual X display: builds the windows preset, checks that the
 # executables import only system DLLs, runs the end-to-end cases of the immediate switches through
-# w326.exe, drives the window with keys and the mouse (xdotool) against the native build's answers
-# for the same input, and takes screenshots of both pages into build/windows/screenshots/.
+# w326.exe, holds the differential run of differential.exe to the native one, drives the window
+# with keys and the mouse (xdotool) against the native build's answers for the same input, and
+# takes screenshots of both pages into build/windows/screenshots/.
 # Skips (exit 0) only when the MinGW-w64 compiler or Wine is missing; every other lack fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -40,7 +41,7 @@ if ! { cmake --preset windows >/dev/null && cmake --build --preset windows; }; t
   exit 1
 fi
 OUT=$ROOT/build/windows
-for exe in w326.exe jgtool.exe; do
+for exe in w326.exe jgtool.exe differential.exe; do
   [ -f "$OUT/$exe" ] || { echo "FAIL $exe was not built"; exit 1; }
 done
 # The native tool answers the same input: the Windows window must give the same files.
@@ -483,6 +484,28 @@ else
   fail "jgtool.exe draw: the native jgtool is missing"
 fi
 echo "--- jgtool.exe draw in $((SECONDS - t0)) s"
+
+# ---- the differential run: random constructions of every switch, the math functions and the
+# number round trips give the same bytes as the native build (the full run of 100 000 items a
+# row is scripts/differential.sh) ----
+t0=$SECONDS
+DIFF_COUNT=5000
+if { [ -f "$NATIVE/CMakeCache.txt" ] || cmake --preset native >/dev/null; } &&
+  cmake --build --preset native --target differential >/dev/null; then
+  "$NATIVE/differential" --count $DIFF_COUNT >"$T/differential-native.txt"
+  "$RUN_TOOL" "$OUT/differential.exe" --count $DIFF_COUNT >"$T/differential-windows.txt" \
+    2>>"$T/wine.log"
+  if [ -s "$T/differential-native.txt" ] &&
+    cmp -s "$T/differential-native.txt" "$T/differential-windows.txt"; then
+    ok "differential run: $DIFF_COUNT items a row, the same bytes as the native build"
+  else
+    fail "differential run: differential.exe differs from the native build (first lines below)"
+    diff "$T/differential-native.txt" "$T/differential-windows.txt" | head -10 | sed 's/^/     /'
+  fi
+else
+  fail "the native differential could not be built for the comparison"
+fi
+echo "--- differential run in $((SECONDS - t0)) s"
 
 # ---- the window, driven by keys and the mouse ----
 t0=$SECONDS

@@ -2,7 +2,7 @@
 
 #include <numbers>
 
-#include "AccurateTrig.h"
+#include "Mathx.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ struct TDegreeTable {
   TDegreeTable() {
     for (int i = 0; i < 360; ++i) {
       const double x = i * (std::numbers::pi / 180.0);
-      if (!accurate::AccurateSinCos(x, s[i], c[i])) s[i] = std::sin(x), c[i] = std::cos(x);
+      mathx::SinCos(x, s[i], c[i]);
     }
     for (int q = 0; q < 4; ++q) {
       s[q * 90] = q == 1 ? 1 : q == 3 ? -1 : 0;

@@ -19,12 +19,12 @@ bool Fine(double v, More... more) {
   return Fine(v) && Fine(more...);
 }
 
-// Sine and cosine of an angle in degrees, the same bits on every build (the platforms' own
-// functions differ in the last digit now and then): whole degrees from a table made once with
-// the accurate functions, the fraction of a degree by its series, plain IEEE operations
-// throughout. Within two units of the last place, and a tenth of the time of the accurate
-// functions, which mattered for a file of a hundred thousand arcs. Whole quarter turns are exact,
-// so that an arc from 0 to 90 ends on the axis and not 6e-17 beside it.
+// Sine and cosine of an angle in degrees, the same bits on every build: whole degrees from a
+// table made once with mathx's correctly rounded functions, the fraction of a degree by its
+// series, plain IEEE operations throughout. Within two units of the last place (plenty for a
+// picture) and a fraction of the time of the correctly rounded ones, which told on a file of a
+// hundred thousand arcs. Whole quarter turns are exact, so that an arc from 0 to 90 ends on the
+// axis and not 6e-17 beside it.
 void SinCosDeg(double deg, double& s, double& c);
 
 // The part of an ellipse from the parameter angle `start` counter-clockwise over `span` degrees,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "DecimalDigits.h"
+#include "Mathx.h"
 
 namespace {
 
@@ -351,7 +352,7 @@ bool NearEqual(double a, double b) {
 
 double LineAngle(double dx, double dy) {
   if (std::fabs(dx) < 1e-14 && std::fabs(dy) < 1e-14) return 0;
-  const double a = std::atan2(dy, dx);
+  const double a = mathx::Atan2(dy, dx);
   if (NearEqual(a, 0)) return 0;
   return a < 0 ? a + kTwoPi : a;
 }
@@ -368,8 +369,8 @@ double PointDist(double x1, double y1, double x2, double y2) {
 
 void RotatePoint(double x, double y, double cx, double cy, double ang, double& ox, double& oy) {
   const double t = ang * kPi / 180;
-  const double c = std::cos(t);
-  const double s = std::sin(t);
+  const double c = mathx::Cos(t);
+  const double s = mathx::Sin(t);
   ox = cx + (x - cx) * c - (y - cy) * s;
   oy = cy + (x - cx) * s + (y - cy) * c;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EllipseWalk.h"
+#include "Mathx.h"
 #include "MyFunc.h"
 #include "ParamCommands.h"
 #include "Unit1.h"
@@ -44,8 +45,8 @@ double PickedDirection(const TJwwEntLine& l) {
 
 // A segment 1e8 long centred on (px, py), its first end in the direction th (radians).
 void EndlessLine(TJGdata& jg, double px, double py, double th) {
-  jg.S_Line(px + kHalfLength * std::cos(th), py + kHalfLength * std::sin(th),
-            px + kHalfLength * std::cos(th + kPi), py + kHalfLength * std::sin(th + kPi));
+  jg.S_Line(px + kHalfLength * mathx::Cos(th), py + kHalfLength * mathx::Sin(th),
+            px + kHalfLength * mathx::Cos(th + kPi), py + kHalfLength * mathx::Sin(th + kPi));
 }
 
 // `count` endless lines at th, the first through (x, y), each further one `step` to the left of
@@ -53,8 +54,8 @@ void EndlessLine(TJGdata& jg, double px, double py, double th) {
 void ParallelLines(TJGdata& jg, double x, double y, double th, double step, int count) {
   for (int i = 0; i < count; ++i) {
     EndlessLine(jg, x, y, th);
-    x += std::cos(th + kHalfPi) * step;
-    y += std::sin(th + kHalfPi) * step;
+    x += mathx::Cos(th + kHalfPi) * step;
+    y += mathx::Sin(th + kHalfPi) * step;
   }
 }
 
@@ -84,8 +85,8 @@ void DivisionPoints(TJGdata& jg, int n) {
     const double th = LineAngle(l->x2 - l->x1, l->y2 - l->y1);
     double x = l->x1, y = l->y1;
     for (int k = 1; k < n; ++k) {
-      x += std::cos(th) * s;
-      y += std::sin(th) * s;
+      x += mathx::Cos(th) * s;
+      y += mathx::Sin(th) * s;
       jg.S_Ten(x, y);
     }
   }
@@ -95,7 +96,7 @@ void DivisionPoints(TJGdata& jg, int n) {
     if (!c) break;
     double t = 0;
     for (int k = 0; k < n; ++k) {
-      jg.S_Ten(c->cx + std::cos(t) * c->cr, c->cy + std::sin(t) * c->cr);
+      jg.S_Ten(c->cx + mathx::Cos(t) * c->cr, c->cy + mathx::Sin(t) * c->cr);
       t += kTwoPi / n;
     }
   }
@@ -114,7 +115,7 @@ void DivisionPoints(TJGdata& jg, int n) {
     for (int k = 0; k < count; ++k) {
       t += step;
       double ox = 0, oy = 0;
-      RotatePoint(std::cos(t) * a->cr, std::sin(t) * a->cr * a->he, 0, 0, a->ka, ox, oy);
+      RotatePoint(mathx::Cos(t) * a->cr, mathx::Sin(t) * a->cr * a->he, 0, 0, a->ka, ox, oy);
       jg.S_Ten(a->cx + ox, a->cy + oy);
     }
   }
@@ -126,8 +127,8 @@ void Bisectors(TJGdata& jg, const TJwwEntLine& l1, const TJwwEntLine& l2) {
   if (PointDist(l1.x1, l1.y1, l1.x2, l1.y2) <= 1e-10) return;
   if (PointDist(l2.x1, l2.y1, l2.x2, l2.y2) <= 1e-10) return;
   const double a1 = PickedDirection(l1), a2 = PickedDirection(l2);
-  const double u1x = std::cos(DegToRad(a1)), u1y = std::sin(DegToRad(a1));
-  const double u2x = std::cos(DegToRad(a2)), u2y = std::sin(DegToRad(a2));
+  const double u1x = mathx::Cos(DegToRad(a1)), u1y = mathx::Sin(DegToRad(a1));
+  const double u2x = mathx::Cos(DegToRad(a2)), u2y = mathx::Sin(DegToRad(a2));
   const double c = u1x * u2y - u1y * u2x;
   const TPoint a{l1.x1, l1.y1}, b{l2.x1, l2.y1};
   if (std::fabs(c) <= 1e-10) {
@@ -163,10 +164,10 @@ void TangentsFrom(TJGdata& jg, TPoint p, double cx, double cy, double r, double 
     return;
   }
   const double phi = LineAngle(qx, qy);
-  const double alpha = std::acos(r / q);
+  const double alpha = mathx::Acos(r / q);
   for (const double t : {phi + alpha, phi - alpha}) {
     double wx = 0, wy = 0;
-    RotatePoint(r * std::cos(t), r * std::sin(t) * he, 0, 0, ka, wx, wy);
+    RotatePoint(r * mathx::Cos(t), r * mathx::Sin(t) * he, 0, 0, ka, wx, wy);
     EndlessLine(jg, p.x, p.y, LineAngle((cx + wx) - p.x, (cy + wy) - p.y));
   }
 }
@@ -202,7 +203,7 @@ void StepPoints(TJGdata& jg, double step) {
     const double len = PointDist(l->x1, l->y1, l->x2, l->y2);
     const double th = LineAngle(l->x2 - l->x1, l->y2 - l->y1);
     for (int k = 1; k <= kMaxStepPoints && k * step < len - 1e-10; ++k)
-      jg.S_Ten(l->x1 + std::cos(th) * (k * step), l->y1 + std::sin(th) * (k * step));
+      jg.S_Ten(l->x1 + mathx::Cos(th) * (k * step), l->y1 + mathx::Sin(th) * (k * step));
   }
 
   for (int i = 0; i < jg.EntCircN; ++i) {
@@ -212,7 +213,7 @@ void StepPoints(TJGdata& jg, double step) {
     const double delta = step / c->cr;
     for (int k = 0; k < kMaxStepPoints && k * delta < kTwoPi - 1e-10; ++k) {
       const double t = k * delta;
-      jg.S_Ten(c->cx + std::cos(t) * c->cr, c->cy + std::sin(t) * c->cr);
+      jg.S_Ten(c->cx + mathx::Cos(t) * c->cr, c->cy + mathx::Sin(t) * c->cr);
     }
   }
 
@@ -227,7 +228,7 @@ void StepPoints(TJGdata& jg, double step) {
     const int firstK = whole ? 0 : 1;
     auto mark = [&](double t) {
       double ox = 0, oy = 0;
-      RotatePoint(std::cos(t) * a->cr, std::sin(t) * a->cr * a->he, 0, 0, a->ka, ox, oy);
+      RotatePoint(mathx::Cos(t) * a->cr, mathx::Sin(t) * a->cr * a->he, 0, 0, a->ka, ox, oy);
       jg.S_Ten(a->cx + ox, a->cy + oy);
     };
     if (std::fabs(a->he - 1) <= 1e-10) {

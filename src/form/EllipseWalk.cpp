@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "Mathx.h"
 #include "MyFunc.h"
 
 namespace {
@@ -31,7 +32,7 @@ constexpr int kMaxDepth = 48;
 struct TSpeed {
   double cr, he;
   double operator()(double u) const {
-    const double s = std::sin(u), c = std::cos(u);
+    const double s = mathx::Sin(u), c = mathx::Cos(u);
     return cr * std::sqrt(s * s + he * he * c * c);
   }
 };
