@@ -229,6 +229,16 @@ const LifecycleRow kLifecycle[] = {
      false,
      std::nullopt,
      DatWith({{3, "3"}, {4, "10"}, {5, "19"}, {6, "25"}})},
+    // A list whose index lies outside its items has no selection: index -1.
+    {"settings page with indexes outside the lists",
+     {},
+     kHost,
+     {},
+     true,
+     {"ComboBox1=17", "ComboBox2=-3", "ComboBox3=51", "ok"},
+     false,
+     std::nullopt,
+     DatWith({{3, "-2"}, {4, "-2"}, {5, "-1"}})},
 };
 
 TEST_F(FormTest, Lifecycle) {
@@ -254,6 +264,7 @@ TEST_F(FormTest, Lifecycle) {
     EXPECT_EQ(Read("JWC_TEMP.TXT").value_or(""), row.host ? row.host : "");
     f->FormClose();
     EXPECT_EQ(f->JG, nullptr);
+    EXPECT_TRUE(f->CloseRequested);  // however it closed, the form stays closed
 
     if (row.temp) {
       EXPECT_EQ(Lines("JWC_TEMP.TXT"), *row.temp);
@@ -498,10 +509,17 @@ TEST_F(FormTest, OkTestsEachParameter) {
       {"/R13", {"725", "10", "2"}, true, ParamsWith({{14, "5"}})},
       {"/R13", {"-725", "0", "2"}, false, ParamsWith({{14, "355"}, {15, "0"}})},
       {"/R13", {"-1e-20", "10", "2"}, true, ParamsWith({{14, "0"}})},
+      {"/R13", {"0.1", "10", "2"}, true, ParamsWith({{14, "0.1"}})},  // no turn added and taken
       {"/R13", {"360", "-5", "1"}, true, ParamsWith({{14, "0"}, {15, "-5"}, {16, "1"}})},
       {"/R13", {"0", "10", "-1"}, false, ParamsWith({{16, "-1"}})},
+      {"/R13", {"0", "10", "10000"}, true, ParamsWith({{16, "10000"}})},
+      {"/R13", {"0", "10", "10001"}, false, ParamsWith({{16, "10001"}})},
       {"/R14", {"-90", "-10", "3"}, true, ParamsWith({{17, "270"}, {18, "-10"}, {19, "3"}})},
       {"/R14", {"10", "1e-11", "3"}, false, ParamsWith({{17, "10"}, {18, "1E-11"}, {19, "3"}})},
+      {"/R14", {"0", "10", "0"}, false, ParamsWith({{19, "0"}})},
+      {"/R14", {"0", "10", "1"}, true, ParamsWith({{19, "1"}})},
+      {"/R14", {"0", "10", "10000"}, true, ParamsWith({{19, "10000"}})},
+      {"/R14", {"0", "10", "10001"}, false, ParamsWith({{19, "10001"}})},
       // So large that a turn of 360 no longer changes it: it still ends, at the exact remainder.
       {"/R14", {"1e20", "10", "2"}, true, ParamsWith({{17, "280"}})},
       {"/R14", {"-1.7976931348623157e308", "10", "2"}, true, ParamsWith({{17, "232"}})},
@@ -778,6 +796,20 @@ TEST_F(CommandTest, ConcentricCirclesStopBeforeZero) {
     auto f = Run("/R12", "hp1 1 2\r\n", r.edits);
     EXPECT_EQ(Drawn(*f), r.circles);
   }
+}
+
+// A store emptied by hand (DataFree) before the OK has no indicated points left: the command
+// works from the origin rather than reading the emptied list.
+TEST_F(CommandTest, AFreedStoreHasNoIndicatedPoints) {
+  Write("JWC_TEMP.TXT", "hp1 1 2\r\n");
+  auto f = Make({"/R12"});
+  f->FormShow();
+  f->JG->DataFree();
+  f->EditA3.Text = u"1";
+  f->Button1Click();
+  ASSERT_TRUE(f->CloseRequested);
+  ASSERT_EQ(f->JG->t_MemN, 1);
+  EXPECT_EQ(f->JG->t_Mem[0], u"ci 0 0 100");
 }
 
 TEST_F(CommandTest, CircleOrEllipse) {

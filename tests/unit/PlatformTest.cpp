@@ -159,7 +159,9 @@ TEST_F(PlatformFiles, LoadFailsOnMissingFilesAndFolders) {
   for (const std::u16string& path :
        {Path("missing.txt"), Path("sub"), Path("missing/there.txt"), std::u16string(),
         // A NUL in the name must not cut it down to the name of another file.
-        Path("there.txt") + u'\0' + u"x"}) {
+        Path("there.txt") + u'\0' + u"x",
+        // A regular file whose first read fails (the memory at address 0).
+        std::u16string(u"/proc/self/mem")}) {
     bool called = false;
     Encoding enc = Encoding::Ansi;
     EXPECT_FALSE(platform::LoadTextFile(path, enc, [&](std::u16string_view) { called = true; }))
@@ -194,6 +196,17 @@ TEST_F(PlatformFiles, LinesAcrossTheReadBuffer) {
     EXPECT_EQ(lines[0], std::u16string(n, u'a')) << n;
     EXPECT_EQ(lines[1], u"b");
     EXPECT_EQ(lines[2], u"c\uFFFD");
+  }
+  // A UTF-16 file refilled once, whose last unit is a CR: nothing behind it is read, not even
+  // what the buffer still holds from before the refill (line ends all of it).
+  for (const bool bigEndian : {false, true}) {
+    Write("cr16.txt", (bigEndian ? "\xFE\xFF" : "\xFF\xFE") +
+                          Utf16Bytes(std::u16string(131070, u'\n') + u"z\r", bigEndian));
+    std::vector<std::u16string> lines;
+    Encoding enc;
+    ASSERT_TRUE(Load("cr16.txt", lines, enc));
+    ASSERT_EQ(lines.size(), 131071u) << bigEndian;
+    EXPECT_EQ(lines.back(), u"z") << bigEndian;
   }
   const std::string huge(3'000'000, 'z');
   Write("huge.txt", "\xEF\xBB\xBF" + huge + "\n\xE6\x97\xA5" + huge);
@@ -252,9 +265,10 @@ TEST_F(PlatformFiles, SaveSubstitutesWhatTheEncodingCannotHold) {
   // One "?" per character the code page lacks; a surrogate pair is one character.
   const std::u16string ansi[] = {
       u"a\u00E9b\U0001F600c\xD800"
-      "d\u20AC\xDC00"};
+      "d\u20AC\xDC00"
+      "\uFF71\U000103FF"};  // the highest low surrogate, behind a unit above all surrogates
   ASSERT_TRUE(platform::SaveTextLines(Path("a.txt"), ansi, 1, false));
-  EXPECT_EQ(Read("a.txt"), "a?b?c?d??\r\n");
+  EXPECT_EQ(Read("a.txt"), "a?b?c?d??\xB1?\r\n");
   const std::u16string utf8[] = {u"x\xD800y"};
   ASSERT_TRUE(platform::SaveTextLines(Path("u.txt"), utf8, 1, true));
   EXPECT_EQ(Read("u.txt"), "\xEF\xBB\xBFx\xEF\xBF\xBDy\r\n");
@@ -273,6 +287,9 @@ TEST_F(PlatformFiles, SaveReplacesAndFailsWhereItCannotWrite) {
   EXPECT_FALSE(platform::SaveTextLines(u"", one, 1, false));
   EXPECT_FALSE(platform::SaveTextLines(Path("n.txt") + u'\0', one, 1, false));
   EXPECT_FALSE(std::filesystem::exists(Native("n.txt")));
+  // An unpaired surrogate would name another file (U+FFFD): refused, whatever follows it.
+  for (const std::u16string tail : {u"\xD83D", u"\xD83Dx", u"\xD83D\uFF71", u"\xDE00"})
+    EXPECT_FALSE(platform::SaveTextLines(Path("s") + tail, one, 1, false)) << Hex(tail);
 }
 
 TEST_F(PlatformFiles, SaveFailsOnAFullDevice) {
@@ -369,6 +386,45 @@ TEST_F(PlatformFiles, LeftTemporariesAreRemovedOnlyWhenOursAndTheirProcessIsGone
   for (const std::string& name : kept) want[name] = "x";
   EXPECT_EQ(Contents(dir_), want);
 }
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Out of memory for one absurdly long line, loading or saving, is a failure and never reported
+// as done. A limit on the address space just above what the process holds makes it happen.
+TEST_F(PlatformFiles, RunningOutOfMemoryFails) {
+  if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's shadow memory needs the address space";
+  const std::size_t n = 24u << 20;
+  Write("long.txt", std::string(n, 'a'));
+  const std::u16string line(n, u'a');
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  if (pages <= 0) GTEST_SKIP() << "no /proc/self/statm";
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+  struct rlimit tight = old;
+  tight.rlim_cur =
+      static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (8u << 20);
+  if (old.rlim_cur != RLIM_INFINITY && old.rlim_cur < tight.rlim_cur) GTEST_SKIP();
+  Encoding enc;
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+  const bool loaded = platform::LoadTextFile(Path("long.txt"), enc, [](std::u16string_view) {});
+  const bool saved = platform::SaveTextLines(Path("out.txt"), &line, 1, true);
+  setrlimit(RLIMIT_AS, &old);
+  EXPECT_FALSE(loaded);
+  EXPECT_FALSE(saved);
+  // With the memory back, both go through.
+  std::size_t got = 0;
+  EXPECT_TRUE(platform::LoadTextFile(Path("long.txt"), enc,
+                                     [&](std::u16string_view l) { got = l.size(); }));
+  EXPECT_EQ(got, n);
+  EXPECT_TRUE(platform::SaveTextLines(Path("out.txt"), &line, 1, true));
+}
+
 #endif
 
 TEST_F(PlatformFiles, JapaneseFileName) {
@@ -383,6 +439,18 @@ TEST_F(PlatformFiles, JapaneseFileName) {
   EXPECT_EQ(back, (std::vector<std::u16string>{u"一", u"二"}));
   EXPECT_TRUE(platform::RemoveFile(Path(name)));
   EXPECT_FALSE(platform::FileExists(Path(name)));
+
+  // A relative name whose very first character lies beyond the BMP (a surrogate pair), and a
+  // pair behind a character above the surrogates.
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  const std::u16string astral = u"\U0001F600\uFF71\U0001F600.txt";
+  EXPECT_TRUE(platform::SaveTextLines(astral, lines, 1, true));
+  EXPECT_TRUE(platform::FileExists(astral));
+  EXPECT_TRUE(platform::LoadTextLines(astral, back, enc));
+  EXPECT_TRUE(platform::RemoveFile(astral));
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(back, (std::vector<std::u16string>{u"一"}));
 }
 
 TEST_F(PlatformFiles, FileExistsAndRemoveFile) {
