@@ -327,8 +327,13 @@ def random_kills(tool, base, count):
         if got_temp not in (BIG_INPUT, answer) or got_dat not in (OLD_DAT, new_dat):
             torn.append(f"at byte {at}")
         # The next run, an immediate one, takes the temporary away.
-        if tool.run(d, ["/R9"]) != 0 or temporaries(d):
-            torn.append(f"at byte {at}: a temporary stayed")
+        left = temporaries(d)
+        rc = tool.run(d, ["/R9"])
+        if rc != 0:
+            torn.append(f"at byte {at}: the next run exited with {rc}")
+        elif temporaries(d):
+            torn.append(f"at byte {at}: the temporary {', '.join(temporaries(d))} stayed (left: "
+                        f"{', '.join(left) or 'none'})")
         shutil.rmtree(d)
     check(not torn and before > 0, f"{count} kills at random moments of the write (seed {seed}), "
           f"{before} before the answer was in place: " +
