@@ -288,7 +288,7 @@ TEST_F(PlatformFiles, SaveReplacesAndFailsWhereItCannotWrite) {
   EXPECT_FALSE(platform::SaveTextLines(Path("n.txt") + u'\0', one, 1, false));
   EXPECT_FALSE(std::filesystem::exists(Native("n.txt")));
   // An unpaired surrogate would name another file (U+FFFD): refused, whatever follows it.
-  for (const std::u16string tail : {u"\xD83D", u"\xD83Dx", u"\xD83D\uFF71", u"\xDE00"})
+  for (const std::u16string tail : {u"\xD83D", u"\xD83Dx", u"\xD83D\uFF71", u"\xDE00", u"\xDFFF"})
     EXPECT_FALSE(platform::SaveTextLines(Path("s") + tail, one, 1, false)) << Hex(tail);
 }
 
