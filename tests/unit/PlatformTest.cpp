@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #if !defined(_WIN32)
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -386,6 +387,41 @@ TEST_F(PlatformFiles, LeftTemporariesAreRemovedOnlyWhenOursAndTheirProcessIsGone
   for (const std::string& name : kept) want[name] = "x";
   EXPECT_EQ(Contents(dir_), want);
 }
+// Every file opened is closed again, read or saved, done or failed; also descriptor 0, which a
+// tool started without standard input gets for its first file.
+TEST_F(PlatformFiles, EveryDescriptorIsClosedAgain) {
+  Write("a.txt", "line\r\n");
+  std::filesystem::create_directory(Native("sub"));
+  auto open = [] {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+  };
+  const std::u16string one[] = {u"x"};
+  const int in = dup(0);
+  ASSERT_GE(in, 0);
+  close(0);
+  const std::size_t before = open();
+  Encoding enc;
+  const bool loaded = platform::LoadTextFile(Path("a.txt"), enc, [](std::u16string_view) {});
+  const bool folderLoaded = platform::LoadTextFile(Path("sub"), enc, [](std::u16string_view) {});
+  const bool failedRead =
+      platform::LoadTextFile(u"/proc/self/mem", enc, [](std::u16string_view) {});
+  const bool saved = platform::SaveTextLines(Path("b.txt"), one, 1, true);
+  const bool folderSaved = platform::SaveTextLines(Path("sub"), one, 1, true);
+  const bool zeroFree = fcntl(0, F_GETFD) == -1;
+  const std::size_t after = open();
+  dup2(in, 0);
+  close(in);
+  EXPECT_TRUE(loaded);
+  EXPECT_FALSE(folderLoaded);
+  EXPECT_FALSE(failedRead);
+  EXPECT_TRUE(saved);
+  EXPECT_FALSE(folderSaved);
+  EXPECT_TRUE(zeroFree);
+  EXPECT_EQ(after, before);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;
 #elif defined(__has_feature)
