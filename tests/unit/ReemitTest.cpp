@@ -383,6 +383,7 @@ TEST_F(ReemitTest, S_EntLinePContinuesOnlyIntoTheSameCurve) {
       {1, INT_MAX, 4, false, 0, {LineText(2), "#"}},
       {1, -1, 4, true, 4, {LineText(2)}},       // next: position 0, curve 4
       {3, 0, 0, false, 0, {LineText(4)}},       // no curve: exactly what S_EntLine writes
+      {3, 3, 0, false, 0, {LineText(4)}},       // no curve, and a line of no curve behind it
       {3, 0, 9, false, 0, {LineText(4), "#"}},  // no curve inside an open block closes it
       {7, 0, 4, false, 4, {}},                  // outside the store: nothing, the block stays
   };
