@@ -7,6 +7,9 @@ lines = [
     "lyn " + nums,    # the name: tokens 1 to 399
     nums,             # 400 numbers: no record
     "0 0 1 1",
+    # the same name again, on layer 1, split the slower way: behind a control character
+    "ly1",
+    "lyn\x01 " + nums,
 ]
 with open("JWC_TEMP.TXT", "w", newline="") as f:
     f.write("\r\n".join(lines) + "\r\n")
