@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -13,6 +14,7 @@
 
 #include "ExchangeGen.h"
 #include "JwwGaibu.h"
+#include "Mathx.h"
 #include "MyFunc.h"
 #include "Platform.h"
 #include "Utf.h"
@@ -183,6 +185,78 @@ BENCHMARK(BM_StrToIntZero)
     ->Repetitions(5)
     ->ComputeStatistics("min", Fastest)
     ->ReportAggregatesOnly();
+
+// ---- the math functions beside the C library's ----
+
+// Radians as the constructions make them (degrees of a few turns), and values in [-1, 1].
+const std::vector<double>& Angles() {
+  static const std::vector<double> v = [] {
+    std::mt19937_64 rng(17);
+    std::uniform_real_distribution<double> deg(-720, 720);
+    std::vector<double> a;
+    for (int i = 0; i < 4096; ++i) a.push_back(deg(rng) / 180 * kPi);
+    return a;
+  }();
+  return v;
+}
+
+const std::vector<double>& Units() {
+  static const std::vector<double> v = [] {
+    std::mt19937_64 rng(18);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::vector<double> a;
+    for (int i = 0; i < 4096; ++i) a.push_back(u(rng));
+    return a;
+  }();
+  return v;
+}
+
+double LibcSin(double x) {
+  return std::sin(x);
+}
+double LibcCos(double x) {
+  return std::cos(x);
+}
+double LibcAcos(double x) {
+  return std::acos(x);
+}
+double LibcAtan2(double y, double x) {
+  return std::atan2(y, x);
+}
+
+void BM_Unary(benchmark::State& state, double (*f)(double), const std::vector<double>& (*args)()) {
+  const std::vector<double>& v = args();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(f(v[i]));
+    i = (i + 1) & 4095;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Atan2(benchmark::State& state, double (*f)(double, double)) {
+  const std::vector<double>& v = Units();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(f(v[i], v[(i + 1) & 4095] * 1000));
+    i = (i + 1) & 4095;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+#define W326_MATH_BENCH(...)              \
+  BENCHMARK_CAPTURE(__VA_ARGS__)          \
+      ->Repetitions(5)                    \
+      ->ComputeStatistics("min", Fastest) \
+      ->ReportAggregatesOnly()
+W326_MATH_BENCH(BM_Unary, sin_mathx, mathx::Sin, Angles);
+W326_MATH_BENCH(BM_Unary, sin_libc, LibcSin, Angles);
+W326_MATH_BENCH(BM_Unary, cos_mathx, mathx::Cos, Angles);
+W326_MATH_BENCH(BM_Unary, cos_libc, LibcCos, Angles);
+W326_MATH_BENCH(BM_Unary, acos_mathx, mathx::Acos, Units);
+W326_MATH_BENCH(BM_Unary, acos_libc, LibcAcos, Units);
+W326_MATH_BENCH(BM_Atan2, atan2_mathx, mathx::Atan2);
+W326_MATH_BENCH(BM_Atan2, atan2_libc, LibcAtan2);
 
 }  // namespace
 

@@ -40,7 +40,7 @@ seed_form() {
     } >"$dir/case-$(basename "$case")"
   done
   local sw
-  for sw in /R1 /R4 /R9 /R10 /R11 /R12 /R13 /R14 ''; do
+  for sw in /R1 /R4 /R9 /R10 /R11 /R12 /R13 /R14 /R15 /R16 /R17 ''; do
     printf '%s\n%%%%\n%%none\n%%%%\nhp1 0 0\nhp2 10 10\n0 0 10 10\n%%%%\nok\n' "$sw" \
       >"$dir/switch-${sw#/}"
   done

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Proves w326.exe under Wine on a virtual X display: builds the windows preset, checks that the
 # executables import only system DLLs, runs the end-to-end cases of the immediate switches through
-# w326.exe, drives the window with keys and the mouse (xdotool) against the native build's answers
-# for the same input, and takes screenshots of both pages into build/windows/screenshots/.
+# w326.exe, holds the differential run of differential.exe to the native one, drives the window
+# with keys and the mouse (xdotool) against the native build's answers for the same input, and
+# takes screenshots of both pages into build/windows/screenshots/.
 # Skips (exit 0) only when the MinGW-w64 compiler or Wine is missing; every other lack fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -40,7 +41,7 @@ if ! { cmake --preset windows >/dev/null && cmake --build --preset windows; }; t
   exit 1
 fi
 OUT=$ROOT/build/windows
-for exe in w326.exe jgtool.exe; do
+for exe in w326.exe jgtool.exe differential.exe; do
   [ -f "$OUT/$exe" ] || { echo "FAIL $exe was not built"; exit 1; }
 done
 # The native tool answers the same input: the Windows window must give the same files.
@@ -350,45 +351,59 @@ warm=$(new_folder warm-up "$SAMPLE")
 echo "--- warm-up run in $((SECONDS - t0)) s"
 
 # An immediate switch never shows the window: watched all along the run.
-dir=$(new_folder immediate-unseen "$SAMPLE")
-launch "$dir" /R9
-seen=""
-while kill -0 "$tool_pid" 2>/dev/null; do
-  if xdotool search --onlyvisible --name '^w326 - ' >/dev/null 2>&1; then seen=yes; fi
-  sleep 0.02
+for sw in "/R9" "/R17 25"; do
+  dir=$(new_folder "immediate-unseen-${sw:1:3}" "$SAMPLE")
+  launch "$dir" $sw
+  seen=""
+  while kill -0 "$tool_pid" 2>/dev/null; do
+    if xdotool search --onlyvisible --name '^w326 - ' >/dev/null 2>&1; then seen=yes; fi
+    sleep 0.02
+  done
+  wait "$tool_pid" 2>/dev/null
+  tool_pid=""
+  if [ -n "$seen" ]; then
+    fail "immediate $sw: the window became visible"
+  elif cmp -s "$dir/JWC_TEMP.TXT" "$SAMPLE"; then
+    fail "immediate $sw: the exchange file was not written"
+  else
+    ok "immediate $sw: done without the window ever showing"
+  fi
 done
-wait "$tool_pid" 2>/dev/null
-tool_pid=""
-if [ -n "$seen" ]; then
-  fail "immediate /R9: the window became visible"
-elif cmp -s "$dir/JWC_TEMP.TXT" "$SAMPLE"; then
-  fail "immediate /R9: the exchange file was not written"
-else
-  ok "immediate /R9: done without the window ever showing"
-fi
 
 # ---- the end-to-end cases of the immediate switches, through w326.exe ----
+# Each must also write the same bytes as the native build, also where the case itself allows a
+# tolerance.
 t0=$SECONDS
 runner=$(printf '%q' "$RUN")
 e2e_case() {  # DIR LABEL
   local out
   if out=$(python3 "$ROOT/tests/run_case.py" e2e "$1" --bin "$OUT" --exe w326.exe \
-    --runner "$runner" 2>&1); then
+    --runner "$runner" --reference "$NATIVE" 2>&1); then
     ok "$2 (w326.exe)"
   else
     fail "$2 (w326.exe)"
     echo "$out" | head -20 | sed 's/^/     /'
   fi
 }
+# Whether the tool waits in its window for these arguments. The native build answers: its
+# console stand-in prints the window exactly when the window would be shown, and nothing for a
+# command that ends at once; so this script keeps no list of the page switches of its own.
+shows_window() {  # ARGS...
+  local dir=$T/shows-window
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  cp "$NATIVE/w326" "$dir/"
+  [ -n "$(cd "$dir" && ./w326 "$@" </dev/null 2>/dev/null)" ]
+}
 n_cases=0
 for case in "$ROOT"/tests/cases/e2e/*/ "$ROOT"/tests/windows/e2e/*/; do
   case=${case%/}
   [ -d "$case" ] || continue
-  # Only the cases that end without the window: a first argument that is not a page switch, and
-  # no console input.
+  # Only the cases that end without the window: arguments for which it is not shown, and no
+  # console input.
   [ -f "$case/args" ] && [ ! -f "$case/stdin" ] || continue
-  first=$(head -1 "$case/args")
-  case "$first" in "" | /R10 | /R11 | /R12 | /R13 | /R14) continue ;; esac
+  mapfile -t argv < <(grep -v '^$' "$case/args")
+  shows_window "${argv[@]}" && continue
   label="e2e/$(basename "$case")"
   case "$case" in "$ROOT"/tests/windows/*)
     label="windows/$(basename "$case")"
@@ -428,6 +443,69 @@ else
   fail "the native jgtool could not be built for the comparison"
 fi
 echo "--- ${#cases[@]} read and run cases on both builds in $((SECONDS - t0)) s"
+
+# ---- jgtool.exe draw: the same picture, byte for byte, as the native jgtool's ----
+# On stdout (binary mode) for the fixture of every kind, with -o for the sample and its /R11
+# answer from the native tool and for a file big enough to be painted on several threads, its
+# arcs at all sorts of angles.
+t0=$SECONDS
+D=$T/draw
+rm -rf "$D"
+mkdir -p "$D/tool"
+cp "$NATIVE/w326" "$SAMPLE" "$D/tool/"
+(cd "$D/tool" && printf 'EditA1=4\nok\n' | ./w326 /R11 >/dev/null)
+awk 'BEGIN { for (i = 0; i < 60000; i++)
+  printf "%d %d %d.25 %d\r\nci %d %d %d.5 %d.7 %d.3 0.%d %d.1\r\n", i % 997, i % 89, i % 1009,
+    i % 83, i % 991, i % 97, 1 + i % 50, (i * 37) % 720 - 360, (i * 53) % 360, 1 + i % 9, i % 181 }' \
+  >"$D/big.txt"
+K=$ROOT/tests/draw
+draw_same() {  # LABEL FILE ANSWER
+  local native=$D/native.svg windows=$D/windows.svg
+  rm -f "$native" "$windows"
+  if [ "$1" = stdout ]; then
+    "$NATIVE/jgtool" draw "$2" "$3" >"$native"
+    "$RUN_TOOL" "$OUT/jgtool.exe" draw "$2" "$3" >"$windows" 2>"$D/stderr"
+  else
+    "$NATIVE/jgtool" draw "$2" "$3" -o "$native"
+    "$RUN_TOOL" "$OUT/jgtool.exe" draw "$2" "$3" -o "$windows" >"$D/stdout" 2>"$D/stderr"
+  fi
+  if [ -s "$native" ] && cmp -s "$native" "$windows"; then
+    ok "jgtool.exe draw $(basename "$2") $(basename "$3") ($1): the native picture's bytes"
+  else
+    fail "jgtool.exe draw $(basename "$2") $(basename "$3") ($1): not the native picture's bytes"
+    cmp "$native" "$windows" 2>&1 | head -2 | sed 's/^/     /'
+  fi
+}
+if [ -x "$NATIVE/jgtool" ]; then
+  draw_same stdout "$K/every-kind.txt" "$K/every-kind-answer.txt"
+  draw_same -o "$SAMPLE" "$D/tool/JWC_TEMP.TXT"
+  draw_same -o "$D/big.txt" "$K/every-kind-answer.txt"
+else
+  fail "jgtool.exe draw: the native jgtool is missing"
+fi
+echo "--- jgtool.exe draw in $((SECONDS - t0)) s"
+
+# ---- the differential run: random constructions of every switch, the math functions and the
+# number round trips give the same bytes as the native build (the full run of 100 000 items a
+# row is scripts/differential.sh) ----
+t0=$SECONDS
+DIFF_COUNT=5000
+if { [ -f "$NATIVE/CMakeCache.txt" ] || cmake --preset native >/dev/null; } &&
+  cmake --build --preset native --target differential >/dev/null; then
+  "$NATIVE/differential" --count $DIFF_COUNT >"$T/differential-native.txt"
+  "$RUN_TOOL" "$OUT/differential.exe" --count $DIFF_COUNT >"$T/differential-windows.txt" \
+    2>>"$T/wine.log"
+  if [ -s "$T/differential-native.txt" ] &&
+    cmp -s "$T/differential-native.txt" "$T/differential-windows.txt"; then
+    ok "differential run: $DIFF_COUNT items a row, the same bytes as the native build"
+  else
+    fail "differential run: differential.exe differs from the native build (first lines below)"
+    diff "$T/differential-native.txt" "$T/differential-windows.txt" | head -10 | sed 's/^/     /'
+  fi
+else
+  fail "the native differential could not be built for the comparison"
+fi
+echo "--- differential run in $((SECONDS - t0)) s"
 
 # ---- the window, driven by keys and the mouse ----
 t0=$SECONDS
@@ -653,6 +731,20 @@ else
 fi
 reg_add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96
 echo "--- window sessions in $((SECONDS - t0)) s"
+
+# ---- crash safety: failed saves, and kills at random moments of writing a big answer ----
+t0=$SECONDS
+for what in failures random-kills; do
+  log=$T/crash-$what.log
+  python3 "$ROOT/tests/crash/crash_safe.py" "$what" --bin "$OUT" --exe w326.exe --runner "$RUN" \
+    >"$log" 2>&1
+  status=$?
+  cat "$log"
+  failed=$(grep -c '^FAIL' "$log")
+  failures=$((failures + failed))
+  [ "$status" -eq 0 ] || [ "$failed" -gt 0 ] || fail "crash safety ($what): the driver failed"
+done
+echo "--- crash safety in $((SECONDS - t0)) s"
 
 echo "--- screenshots in $SHOTS: $(cd "$SHOTS" && ls | tr '\n' ' ')"
 echo "--- test-windows: $((SECONDS - started)) s, $failures failed"

@@ -18,9 +18,12 @@ run:   script.jgs   the script; stdout.txt the exact stdout (empty when absent);
 e2e:   args         the arguments, one a line (UTF-8; an empty or missing file: no argument);
                     stdin the console input (empty when absent); folder the name of the tool's
                     folder (default "tool"); expected/ files that must exist with these bytes;
-                    absent names that must not exist; exit the exit status (0 when absent)
+                    absent names that must not exist; exit the exit status (0 when absent);
+                    near a tolerance: the expected files are then compared line by line and
+                    token by token, numbers within the tolerance, other tokens exactly
 Options: --exe NAME picks the tool for e2e (default w326), --runner CMD runs it through CMD
-(for example a Wine wrapper).
+(for example a Wine wrapper), --reference BUILD also runs BUILD's w326 on the same case, whose
+written files must be the same bytes (the tolerance of "near" does not hold between builds).
 """
 import argparse
 import json
@@ -81,8 +84,38 @@ def prepare_folder(case, work):
         subprocess.run(["bash", prep], cwd=work, check=True)
 
 
+def as_number(token):
+    try:
+        return float(token)
+    except ValueError:
+        return None
+
+
+def near_difference(want, got, tol):
+    """The first place where two texts differ by more than tol in a number, or in anything else;
+    None when they agree."""
+    wl, gl = want.split(b"\n"), got.split(b"\n")
+    if len(wl) != len(gl):
+        return f"{len(gl)} lines, expected {len(wl)}"
+    for no, (w, g) in enumerate(zip(wl, gl), 1):
+        wt, gt = w.decode("utf-8", "replace").split(" "), g.decode("utf-8", "replace").split(" ")
+        same = len(wt) == len(gt)
+        for a, b in zip(wt, gt):
+            if a == b:
+                continue
+            x, y = as_number(a), as_number(b)
+            if x is None or y is None or not abs(x - y) <= tol:
+                same = False
+        if not same:
+            return f"line {no}: {g!r}, expected {w!r} (numbers within {tol})"
+    return None
+
+
 def compare_files(case, sub, work, problems):
     exp = os.path.join(case, sub)
+    tol = None
+    if os.path.exists(os.path.join(case, "near")):
+        tol = float(open(os.path.join(case, "near")).read().strip())
     if os.path.isdir(exp):
         for name in sorted(os.listdir(exp)):
             got_path = os.path.join(work, name)
@@ -91,7 +124,11 @@ def compare_files(case, sub, work, problems):
                 problems.append(f"{name}: not written")
                 continue
             got = open(got_path, "rb").read()
-            if got != want:
+            if tol is not None:
+                why = near_difference(want, got, tol)
+                if why:
+                    problems.append(f"{name}: {why}")
+            elif got != want:
                 problems.append(f"{name}: differs\n--- expected\n{want!r}\n--- got\n{got!r}")
     absent = os.path.join(case, "absent")
     if os.path.exists(absent):
@@ -149,15 +186,27 @@ def run_case(case, args):
             fail("\n".join(problems))
 
 
-def e2e_case(case, args):
+def folder_files(work, exe):
+    files = {}
+    for base, _, names in os.walk(work):
+        for name in names:
+            path = os.path.join(base, name)
+            if path != exe:
+                files[os.path.relpath(path, work)] = open(path, "rb").read()
+    return files
+
+
+def e2e_run(case, bin_dir, exe_name, runner):
+    """Runs the tool of bin_dir on the case in a fresh folder; its result, the folder's files
+    (the tool itself left out) and the problems against what the case expects."""
     with tempfile.TemporaryDirectory() as top:
         folder = "tool"
         if os.path.exists(os.path.join(case, "folder")):
             folder = open(os.path.join(case, "folder"), encoding="utf-8").read().strip()
         work = os.path.join(top, folder)
         os.makedirs(work)
-        exe = os.path.join(work, os.path.basename(args.exe))
-        shutil.copy(os.path.join(args.bin, args.exe), exe)
+        exe = os.path.join(work, os.path.basename(exe_name))
+        shutil.copy(os.path.join(bin_dir, exe_name), exe)
         prepare_folder(case, work)
         argv = []
         if os.path.exists(os.path.join(case, "args")):
@@ -166,7 +215,7 @@ def e2e_case(case, args):
         stdin = b""
         if os.path.exists(os.path.join(case, "stdin")):
             stdin = open(os.path.join(case, "stdin"), "rb").read()
-        cmd = (shlex.split(args.runner) if args.runner else []) + [exe] + argv
+        cmd = (shlex.split(runner) if runner else []) + [exe] + argv
         r = subprocess.run(cmd, cwd=top, input=stdin, capture_output=True, timeout=300)
         problems = []
         want_exit = 0
@@ -176,8 +225,18 @@ def e2e_case(case, args):
             problems.append(f"exit {r.returncode}, expected {want_exit}; stderr: "
                             f"{r.stderr.decode(errors='replace')}")
         compare_files(case, "expected", work, problems)
-        if problems:
-            fail("\n".join(problems))
+        return folder_files(work, exe), problems
+
+
+def e2e_case(case, args):
+    files, problems = e2e_run(case, args.bin, args.exe, args.runner)
+    if args.reference:
+        ref, _ = e2e_run(case, args.reference, "w326", "")
+        for name in sorted(set(files) | set(ref)):
+            if files.get(name) != ref.get(name):
+                problems.append(f"{name}: not the same bytes as the reference build's")
+    if problems:
+        fail("\n".join(problems))
 
 
 def main():
@@ -187,6 +246,7 @@ def main():
     ap.add_argument("--bin", required=True)
     ap.add_argument("--exe", default="w326")
     ap.add_argument("--runner", default="")
+    ap.add_argument("--reference", default="")
     args = ap.parse_args()
     {"read": read_case, "run": run_case, "e2e": e2e_case}[args.kind](args.case, args)
     print("ok")

@@ -296,47 +296,45 @@ const Field kFields[] = {
     JG_FIELD(CurLay),     JG_FIELD(CurCol),     JG_FIELD(CurLtp),   JG_FIELD(CurWid),
     JG_FIELD(CurMjs),     JG_FIELD(CurMjsW),    JG_FIELD(CurMjsH),  JG_FIELD(CurMjsD),
     JG_FIELD(CurMjsC),    JG_FIELD(CurFont),    JG_FIELD(IPointN),  JG_FIELD(WidF),
-    JG_FIELD(EntN),       JG_FIELD(EntLineN),   JG_FIELD(EntCircN), JG_FIELD(EntArcN),
-    JG_FIELD(EntTextN),   JG_FIELD(EntPntN),    JG_FIELD(EntMarkN), JG_FIELD(EntDimN),
-    JG_FIELD(EntBlkN),    JG_FIELD(EntSld2N),   JG_FIELD(EntSld3N), JG_FIELD(EntSld4N),
-    JG_FIELD(EntSldCN),   JG_FIELD(EntSldEN),   JG_FIELD(EntSldON), JG_FIELD(EntSldGN),
-    JG_FIELD(t_MemN),     JG_FIELD(t_PLineN),   JG_FIELD(aCol),     JG_FIELD(aSCol),
-};
+    JG_FIELD(EntN),       JG_FIELD(t_MemN),     JG_FIELD(t_PLineN), JG_FIELD(aCol),
+    JG_FIELD(aSCol),
+};  // and the entity arrays' counts, through ForEachEntityArray
 
 #undef JG_FIELD
 
-char FieldType(const FieldPtr& p) {
-  switch (p.index()) {
-    case 0:
-      return 'i';
-    case 1:
-      return 'd';
-    case 2:
-      return 'b';
-    default:
-      return 's';
-  }
+// The scalar field of that name: one of kFields or an entity array's count; the first
+// alternative when there is none.
+using FieldRef = std::variant<std::monostate, int*, double*, bool*, std::u16string*>;
+
+FieldRef FindField(TJGdata& jg, const std::string& name) {
+  for (const Field& f : kFields)
+    if (name == f.name) return std::visit([&](auto m) -> FieldRef { return &(jg.*m); }, f.ptr);
+  FieldRef found;
+  ForEachEntityArray(jg, [&](int, const char* array, auto&, int& n) {
+    if (name == std::string(array) + "N") found = &n;
+  });
+  return found;
 }
 
 void RunSet(Call& c) {
   const std::string& name = c.words[0].text;
-  for (const Field& f : kFields) {
-    if (name != f.name) continue;
-    const char type = FieldType(f.ptr);
-    Value v;
-    if (!ToValue(c.words[1], type, v)) {
-      c.why = "Set " + name + ": " + c.words[1].text + " is not " + TypeName(type);
-      return;
-    }
-    std::visit(
-        [&](auto member) {
-          using T = std::remove_reference_t<decltype(c.jg.*member)>;
-          c.jg.*member = std::get<T>(v);
-        },
-        f.ptr);
+  const FieldRef field = FindField(c.jg, name);
+  if (field.index() == 0) {
+    c.why = "Set: no scalar field " + name;
     return;
   }
-  c.why = "Set: no scalar field " + name;
+  const char type = "-idbs"[field.index()];
+  Value v;
+  if (!ToValue(c.words[1], type, v)) {
+    c.why = "Set " + name + ": " + c.words[1].text + " is not " + TypeName(type);
+    return;
+  }
+  std::visit(
+      [&](auto p) {
+        if constexpr (!std::is_same_v<decltype(p), std::monostate>)
+          *p = std::get<std::remove_pointer_t<decltype(p)>>(v);
+      },
+      field);
 }
 
 void RunEsc(Call& c) {
@@ -357,41 +355,12 @@ void RunBuffer(Call& c) {
 
 // The attribute record of store entry (kind, index), or nullptr.
 TJwwEntAttr* StoredAttr(TJGdata& jg, int yn, int no) {
-  auto att = [](auto* r) -> TJwwEntAttr* { return r ? &r->att : nullptr; };
-  switch (yn) {
-    case kEntLine:
-      return att(EntryAt(jg.EntLine, jg.EntLineN, no));
-    case kEntCirc:
-      return att(EntryAt(jg.EntCirc, jg.EntCircN, no));
-    case kEntArc:
-      return att(EntryAt(jg.EntArc, jg.EntArcN, no));
-    case kEntText:
-      return att(EntryAt(jg.EntText, jg.EntTextN, no));
-    case kEntPnt:
-      return att(EntryAt(jg.EntPnt, jg.EntPntN, no));
-    case kEntMark:
-      return att(EntryAt(jg.EntMark, jg.EntMarkN, no));
-    case kEntDim:
-      return att(EntryAt(jg.EntDim, jg.EntDimN, no));
-    case kEntBlk:
-      return att(EntryAt(jg.EntBlk, jg.EntBlkN, no));
-    case kEntSld2:
-      return att(EntryAt(jg.EntSld2, jg.EntSld2N, no));
-    case kEntSld3:
-      return att(EntryAt(jg.EntSld3, jg.EntSld3N, no));
-    case kEntSld4:
-      return att(EntryAt(jg.EntSld4, jg.EntSld4N, no));
-    case kEntSldC:
-      return att(EntryAt(jg.EntSldC, jg.EntSldCN, no));
-    case kEntSldE:
-      return att(EntryAt(jg.EntSldE, jg.EntSldEN, no));
-    case kEntSldO:
-      return att(EntryAt(jg.EntSldO, jg.EntSldON, no));
-    case kEntSldG:
-      return att(EntryAt(jg.EntSldG, jg.EntSldGN, no));
-    default:
-      return nullptr;
-  }
+  TJwwEntAttr* found = nullptr;
+  ForEachEntityArray(jg, [&](int kind, const char*, auto& a, int n) {
+    if (kind != yn) return;
+    if (auto* r = EntryAt(a, n, no)) found = &r->att;
+  });
+  return found;
 }
 
 // CopyEntAttr works on records, so the script names two stored ones: the attributes of entity

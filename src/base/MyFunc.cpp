@@ -7,6 +7,9 @@
 #include <limits>
 #include <string>
 
+#include "DecimalDigits.h"
+#include "Mathx.h"
+
 namespace {
 
 bool IsDigit(char16_t c) {
@@ -65,14 +68,16 @@ int StrToIntZero(std::u16string_view s) {
     return static_cast<int>(value);
   }
 
-  // Decimal: the magnitude may reach 2147483648 only with a minus sign.
-  const std::uint64_t limit = negative ? 2147483648ull : 2147483647ull;
+  // Decimal: leading zeros change nothing, and behind them ten digits at most can make a 32-bit
+  // number, whose magnitude may reach 2147483648 only with a minus sign.
+  const char16_t* p = s.data() + i;
+  const char16_t* const end = s.data() + n;
+  while (p != end && *p == u'0') ++p;
+  const char16_t* const significant = p;
   std::uint64_t value = 0;
-  for (; i < n; ++i) {
-    if (!IsDigit(s[i])) return 0;
-    value = value * 10 + static_cast<std::uint64_t>(s[i] - u'0');
-    if (value > limit) return 0;
-  }
+  GatherDigits(p, end, value);
+  if (p != end || p - significant > 10) return 0;
+  if (value > (negative ? 2147483648ull : 2147483647ull)) return 0;
   const std::uint32_t bits =
       negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
   return static_cast<int>(bits);
@@ -155,30 +160,13 @@ double StrToFloatZero(std::u16string_view s) {
   const char16_t* p = s.data();
   const char16_t* const end = p + s.size();
   while (p != end && *p == u' ') ++p;
-  // Half of the numbers of a file are negative: the sign is taken without a branch to guess.
-  const bool negative = p != end && *p == u'-';
-  p += p != end && (*p == u'-' || *p == u'+');
-  const char16_t* const start = p;
+  const char16_t* const number = p + (p != end && (*p == u'-' || *p == u'+'));  // unsigned
 
   // One pass checks the whole grammar, so that from_chars only ever sees a complete number, and
   // gathers the digits on the way: most numbers of the files have few digits and a small
-  // exponent, and those are read exactly without from_chars (see below). Beyond 19 digits the
-  // gathered value wraps and is not used.
-  std::uint64_t digits = 0;
-  auto gather = [&]() {
-    const char16_t* const from = p;
-    for (; p != end; ++p) {
-      const unsigned d = static_cast<unsigned>(*p) - u'0';
-      if (d > 9) break;
-      digits = digits * 10 + d;
-    }
-    return static_cast<std::size_t>(p - from);
-  };
-  const std::size_t intDigits = gather();
-  // Without a point the fraction is empty: p stands on something other than a digit.
-  p += p != end && *p == u'.';
-  const std::size_t fracDigits = gather();
-  if (intDigits + fracDigits == 0) return 0;
+  // exponent, and those are read exactly without from_chars.
+  const TDecimal d = GatherDecimal(p, end);
+  if (d.count == 0) return 0;
   int exponent = 0;
   if (p != end && (*p == u'E' || *p == u'e')) {
     ++p;
@@ -188,33 +176,19 @@ double StrToFloatZero(std::u16string_view s) {
       ++p;
     }
     const char16_t* const expStart = p;
-    for (; p != end; ++p) {
-      const unsigned d = static_cast<unsigned>(*p) - u'0';
-      if (d > 9) break;
-      // Far outside the fast range it only has to stay far outside it; from_chars reads it.
-      if (exponent < 100000) exponent = exponent * 10 + static_cast<int>(d);
-    }
+    std::uint64_t e = 0;
+    GatherDigits(p, end, e);
     if (p == expStart) return 0;
+    // Far outside the fast range it only has to stay far outside it; from_chars reads it.
+    exponent = p - expStart > 19 || e > 100000 ? 100000 : static_cast<int>(e);
     if (expNegative) exponent = -exponent;
   }
   if (p != end) return 0;
 
-  // Up to 2^53 the digits are an exact Double, and so is every power of ten up to 1e22; one
-  // multiplication or division then rounds once, to the nearest Double, as from_chars would.
-  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  if (intDigits + fracDigits <= 19 && digits <= (std::uint64_t{1} << 53)) {
-    const int scale = exponent - static_cast<int>(fracDigits);
-    if (scale >= -22 && scale <= 22) {
-      const double m = static_cast<double>(digits);
-      const double value = scale >= 0 ? m * kPow10[scale] : m / kPow10[-scale];
-      return negative ? -value : value;
-    }
-  }
-
-  return ReadLongNumber(std::u16string_view(start, static_cast<std::size_t>(end - start)),
-                        negative);
+  double value;
+  if (ShortDecimalValue(d, exponent, value)) return value;
+  return ReadLongNumber(std::u16string_view(number, static_cast<std::size_t>(end - number)),
+                        d.negative);
 }
 
 std::u16string FloatToText(double x) {
@@ -378,7 +352,7 @@ bool NearEqual(double a, double b) {
 
 double LineAngle(double dx, double dy) {
   if (std::fabs(dx) < 1e-14 && std::fabs(dy) < 1e-14) return 0;
-  const double a = std::atan2(dy, dx);
+  const double a = mathx::Atan2(dy, dx);
   if (NearEqual(a, 0)) return 0;
   return a < 0 ? a + kTwoPi : a;
 }
@@ -395,8 +369,8 @@ double PointDist(double x1, double y1, double x2, double y2) {
 
 void RotatePoint(double x, double y, double cx, double cy, double ang, double& ox, double& oy) {
   const double t = ang * kPi / 180;
-  const double c = std::cos(t);
-  const double s = std::sin(t);
+  const double c = mathx::Cos(t);
+  const double s = mathx::Sin(t);
   ox = cx + (x - cx) * c - (y - cy) * s;
   oy = cy + (x - cx) * s + (y - cy) * c;
 }

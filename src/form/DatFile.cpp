@@ -70,17 +70,15 @@ void TForm1::OpenDatFile() {
 }
 
 void TForm1::SaveDatFile() {
-  bool ok = false;
   try {
     std::array<std::u16string, kDatLines> lines;
     const std::array<TDatSlot, kDatLines> slots = DatSlots(*this);
     for (std::size_t k = 0; k < kDatLines; ++k) {
       lines[k] = slots[k].i ? IntToText(*slots[k].i) : FloatToText(*slots[k].d);
     }
-    ok = platform::SaveTextLines(DatFile, lines.data(), lines.size(), true);
+    // Replaced whole or not at all: a save that fails (a full disk, a quota) leaves the settings
+    // of the last run as they were, rather than none.
+    platform::SaveTextLines(DatFile, lines.data(), lines.size(), true);
   } catch (...) {
-    ok = false;
   }
-  // A half-written file would be read as settings next time; without one the defaults apply.
-  if (!ok && FileFound(DatFile)) DeleteFileQuiet(DatFile);
 }

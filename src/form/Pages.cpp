@@ -3,6 +3,7 @@
 #include <string>
 
 #include "MyFunc.h"
+#include "ParamCommands.h"
 #include "Unit1.h"
 
 namespace {
@@ -24,27 +25,14 @@ void Select(TComboBoxModel& box, long long index) {
 
 }  // namespace
 
-void TForm1::SetupParamPage(const std::u16string& sw) {
-  if (sw == u"/R10") {
-    ShowRow(LabelA1, EditA1, u"半　径", FloatToText(c10_r));
-    ShowRow(LabelA2, EditA2, u"偏平率", FloatToText(c10_h));
-    ShowRow(LabelA3, EditA3, u"傾き角度[°]", FloatToText(c10_a));
-  } else if (sw == u"/R11") {
-    ShowRow(LabelA1, EditA1, u"分割数", IntToText(c11_n));
-  } else if (sw == u"/R12") {
-    ShowRow(LabelA1, EditA1, u"開始半径", FloatToText(c12_r));
-    ShowRow(LabelA2, EditA2, u"半径増分", FloatToText(c12_d));
-    ShowRow(LabelA3, EditA3, u"作図数", IntToText(c12_n));
-  } else if (sw == u"/R13") {
-    ShowRow(LabelA1, EditA1, u"角度［°］", FloatToText(c13_a));
-    ShowRow(LabelA2, EditA2, u"距離増分", FloatToText(c13_d));
-    ShowRow(LabelA3, EditA3, u"作図数", IntToText(c13_n));
-  } else if (sw == u"/R14") {
-    ShowRow(LabelA1, EditA1, u"角度［°］", FloatToText(c14_a));
-    ShowRow(LabelA2, EditA2, u"距離増分", FloatToText(c14_d));
-    ShowRow(LabelA3, EditA3, u"作図数", IntToText(c14_n));
-  } else {
-    return;
+void TForm1::SetupParamPage(const TParamCommand& command) {
+  TLabelModel* labels[] = {&LabelA1, &LabelA2, &LabelA3};
+  TEditModel* edits[] = {&EditA1, &EditA2, &EditA3};
+  for (std::size_t k = 0; k < command.Fields.size(); ++k) {
+    const TParamField& field = command.Fields[k];
+    if (!field.Caption) continue;
+    ShowRow(*labels[k], *edits[k], field.Caption,
+            field.Int ? IntToText(this->*field.Int) : FloatToText(this->*field.Float));
   }
   ActivePage = &TabSheet1;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "MyFunc.h"
+#include "ParamCommands.h"
 #include "Platform.h"
 
 const char16_t kAppTitle[] = u"w326 - 補助線の作図";
@@ -35,10 +36,6 @@ std::u16string DatNameOf(const std::u16string& exe) {
   return exe + u".dat";
 }
 
-bool IsParamSwitch(const std::u16string& sw) {
-  return sw == u"/R10" || sw == u"/R11" || sw == u"/R12" || sw == u"/R13" || sw == u"/R14";
-}
-
 // The host's own layer group and layer come back at the end, when the settings chose others.
 void EmitRestoring(TForm1& f) {
   if (f.lgrp != -1) f.JG->S_LGrp(f.JG->CurLGrp);
@@ -61,6 +58,29 @@ double NormalizeAngle(double a) {
   if (r < 0) r += 360.0;
   if (r >= 360.0) r -= 360.0;  // a tiny negative remainder rounds up to a whole turn
   return r == 0 ? 0.0 : r;     // no -0
+}
+
+// Every value is kept as typed before it is tested, so that the close saves it even when the
+// test turns it down.
+void TakeParams(TForm1& f, const TParamCommand& command) {
+  const TEditModel* edits[] = {&f.EditA1, &f.EditA2, &f.EditA3};
+  for (std::size_t k = 0; k < command.Fields.size(); ++k) {
+    const TParamField& field = command.Fields[k];
+    if (!field.Caption) continue;
+    const std::u16string& text = edits[k]->Text;
+    switch (field.Take) {
+      case TParamTake::Int:
+        f.*field.Int = StrToIntZero(text);
+        break;
+      case TParamTake::Float:
+      case TParamTake::AngleWhenAccepted:
+        f.*field.Float = StrToFloatZero(text);
+        break;
+      case TParamTake::Angle:
+        f.*field.Float = NormalizeAngle(StrToFloatZero(text));
+        break;
+    }
+  }
 }
 
 }  // namespace
@@ -102,6 +122,9 @@ void TForm1::FormShow() {
     if (hasArg) WindowState = TWindowState::wsMinimized;
     AppPath = FolderOf(exeName_);
     DatFile = DatNameOf(exeName_);
+    // What a run killed while saving left beside the two files is of no use to anyone.
+    platform::RemoveLeftTemporaries(AppPath + kTempName);
+    platform::RemoveLeftTemporaries(DatFile);
     OpenDatFile();
     JG = std::make_unique<TJGdata>();
     JG->OpenTempFile(AppPath + kTempName);
@@ -122,8 +145,8 @@ void TForm1::FormShow() {
 
     for (TLabelModel* l : {&LabelA1, &LabelA2, &LabelA3}) l->Visible = false;
     for (TEditModel* e : {&EditA1, &EditA2, &EditA3}) e->Visible = false;
-    if (hasArg && IsParamSwitch(sw)) {
-      SetupParamPage(sw);
+    if (const TParamCommand* command = hasArg ? FindParamCommand(sw) : nullptr) {
+      SetupParamPage(*command);
       show = true;
     }
 
@@ -155,42 +178,18 @@ void TForm1::Button1Click() {
       return;
     }
 
-    // Every value is kept as typed before it is tested, so that the close saves it even when
-    // the test turns it down.
-    const std::u16string sw = Arg(0);
-    bool ok = true;
-    if (sw == u"/R10") {
-      c10_r = StrToFloatZero(EditA1.Text);
-      c10_h = StrToFloatZero(EditA2.Text);
-      c10_a = StrToFloatZero(EditA3.Text);
-      ok = c10_r > 1e-10 && c10_h > 1e-10;
-      if (ok) c10_a = NormalizeAngle(c10_a);
-    } else if (sw == u"/R11") {
-      c11_n = StrToIntZero(EditA1.Text);
-      ok = c11_n >= 2 && c11_n <= 10000;
-    } else if (sw == u"/R12") {
-      c12_r = StrToFloatZero(EditA1.Text);
-      c12_d = StrToFloatZero(EditA2.Text);
-      c12_n = StrToIntZero(EditA3.Text);
-      ok = c12_r > 1e-10 && std::fabs(c12_d) > 1e-10 && c12_n >= 1 && c12_n <= 10000;
-    } else if (sw == u"/R13") {
-      c13_a = NormalizeAngle(StrToFloatZero(EditA1.Text));
-      c13_d = StrToFloatZero(EditA2.Text);
-      c13_n = StrToIntZero(EditA3.Text);
-      ok = std::fabs(c13_d) > 1e-10 && c13_n >= 1 && c13_n <= 10000;
-    } else if (sw == u"/R14") {
-      c14_a = NormalizeAngle(StrToFloatZero(EditA1.Text));
-      c14_d = StrToFloatZero(EditA2.Text);
-      c14_n = StrToIntZero(EditA3.Text);
-      ok = std::fabs(c14_d) > 1e-10 && c14_n >= 1 && c14_n <= 10000 &&
-           EntryAt(JG->EntLine, JG->EntLineN, 0) != nullptr;
-    } else {
+    const TParamCommand* command = FindParamCommand(Arg(0));
+    if (!command) {
       Close();  // no page is shown for any other switch
       return;
     }
-    if (!ok) return;  // the window stays open, as typed
+    TakeParams(*this, *command);
+    if (!command->Accepts(*this)) return;  // the window stays open, as typed
+    for (const TParamField& field : command->Fields)
+      if (field.Take == TParamTake::AngleWhenAccepted)
+        this->*field.Float = NormalizeAngle(this->*field.Float);
 
-    RunParam(sw);
+    command->Run(*this);
     EmitRestoring(*this);
     Close();
   } catch (...) {

@@ -9,6 +9,8 @@
 
 #include "JwwGaibu.h"
 
+struct TParamCommand;
+
 struct TLabelModel {
   bool Visible = true;
   std::u16string Caption;
@@ -97,13 +99,12 @@ class TForm1 {
   void SaveDatFile();
 
   // ---- pages ----
-  void SetupParamPage(const std::u16string& sw);
+  void SetupParamPage(const TParamCommand& command);
   void SetupSettingsPage();
 
   // ---- construction commands (Commands.cpp) ----
   // The immediate ones return false when the window was closed and start-up must stop.
   bool RunImmediate(const std::u16string& sw);
-  void RunParam(const std::u16string& sw);
 
   const std::vector<std::u16string>& Args() const { return args_; }
 

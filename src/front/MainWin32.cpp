@@ -9,6 +9,7 @@
 // clang-format on
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,6 @@ struct Window {
   HWND main = nullptr;
   HWND tab = nullptr;
   HWND page[2] = {};
-  HWND panel = nullptr;
   HWND labelA[3] = {};
   HWND editA[3] = {};
   HWND label[4] = {};
@@ -71,7 +71,6 @@ struct Window {
   UINT dpi = 96;
   bool shown = false;    // the window has been shown at its position
   bool closing = false;  // FormClose has run or is running
-  HWND lastFocus = nullptr;
   std::vector<std::u16string> realisedItems[4];
 };
 
@@ -239,11 +238,10 @@ void ApplyLayout() {
   const int height = Scale(kClientHeight);
   const int panel = Scale(kPanelHeight);
   MoveWindow(g.tab, 0, 0, width, height - panel, TRUE);
-  MoveWindow(g.panel, 0, height - panel, width, panel, TRUE);
   const Rect96* buttons[2] = {&kButton1, &kButton2};
   for (int i = 0; i < 2; ++i)
-    MoveWindow(g.button[i], Scale(buttons[i]->x), Scale(buttons[i]->y), Scale(buttons[i]->w),
-               Scale(buttons[i]->h), TRUE);
+    MoveWindow(g.button[i], Scale(buttons[i]->x), height - panel + Scale(buttons[i]->y),
+               Scale(buttons[i]->w), Scale(buttons[i]->h), TRUE);
   RECT body = {0, 0, width, height - panel};
   SendMessageW(g.tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&body));
   for (HWND page : g.page)
@@ -290,42 +288,22 @@ bool FocusIsIn(HWND container) {
   return f && (f == container || IsChild(container, f));
 }
 
-HWND ComboOf(HWND h) {
-  for (HWND c : g.combo)
-    if (h && (h == c || IsChild(c, h))) return c;
-  return nullptr;
-}
-
-// The controls that Tab visits, top to bottom: the tabs, the visible fields of the page shown,
-// the two buttons.
-std::vector<HWND> TabStops() {
-  std::vector<HWND> stops{g.tab};
-  if (ActivePageIndex() == 0) {
-    for (HWND e : g.editA)
-      if (HasStyle(e, WS_VISIBLE)) stops.push_back(e);
-  } else {
-    for (HWND c : g.combo)
-      if (HasStyle(c, WS_VISIBLE)) stops.push_back(c);
-  }
-  stops.push_back(g.button[0]);
-  stops.push_back(g.button[1]);
-  return stops;
-}
-
+// Through the dialog manager, which selects the text of an edit it enters and moves the default
+// button along.
 void FocusControl(HWND h) {
-  SetFocus(h);
-  // Entering a field selects its text, so that typing replaces it.
-  if (h == g.combo[3])
-    SendMessageW(h, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
-  else
-    for (HWND e : g.editA)
-      if (h == e) SendMessageW(h, EM_SETSEL, 0, -1);
+  SendMessageW(g.main, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(h), TRUE);
 }
 
 // The first field of the page shown, else the tabs.
 HWND FirstFieldOfPage() {
-  const std::vector<HWND> stops = TabStops();
-  return stops.size() > 3 ? stops[1] : g.tab;
+  if (ActivePageIndex() == 0) {
+    for (HWND e : g.editA)
+      if (HasStyle(e, WS_VISIBLE)) return e;
+  } else {
+    for (HWND c : g.combo)
+      if (HasStyle(c, WS_VISIBLE)) return c;
+  }
+  return g.tab;
 }
 
 void ShowPage(int index) {
@@ -440,14 +418,6 @@ void OnCancel() {
   AfterHandler();
 }
 
-// The default button follows the focus among the buttons, as in a dialog.
-void MarkDefaultButton(HWND focused) {
-  const HWND def = focused == g.button[1] ? g.button[1] : g.button[0];
-  for (HWND b : g.button)
-    SendMessageW(b, BM_SETSTYLE,
-                 b == def ? BS_DEFPUSHBUTTON | BS_NOTIFY : BS_PUSHBUTTON | BS_NOTIFY, TRUE);
-}
-
 // ---- placing and showing ----
 
 void PlaceAtModelPosition() {
@@ -488,27 +458,9 @@ void ShowAtPosition() {
 }
 
 // ---- keyboard ----
-
-bool ComboDropped() {
-  HWND c = ComboOf(GetFocus());
-  return c && SendMessageW(c, CB_GETDROPPEDSTATE, 0, 0);
-}
-
-void MoveFocus(bool back) {
-  const std::vector<HWND> stops = TabStops();
-  HWND focus = GetFocus();
-  HWND current = ComboOf(focus) ? ComboOf(focus) : focus;
-  std::size_t at = stops.size();
-  for (std::size_t i = 0; i < stops.size(); ++i)
-    if (stops[i] == current) at = i;
-  const std::size_t n = stops.size();
-  std::size_t next;
-  if (at == n)
-    next = back ? n - 1 : 0;
-  else
-    next = back ? (at + n - 1) % n : (at + 1) % n;
-  FocusControl(stops[next]);
-}
+// The dialog manager (IsDialogMessageW in the message loop) does Tab and Shift+Tab, Enter on the
+// default or the focused button, Escape, and Alt with a button's mnemonic. What it does not know
+// are the page control's own keys, done here.
 
 // The letter after a single '&' in a caption, upper-cased; 0 when there is none.
 wchar_t Mnemonic(const std::u16string& caption) {
@@ -524,51 +476,13 @@ wchar_t Mnemonic(const std::u16string& caption) {
   return 0;
 }
 
-void PressButton(int index) {
-  if (index == 0)
-    OnOk();
-  else
-    OnCancel();
-}
-
-// The button that answers Enter (a focused button answers for itself) or Escape; -1: none.
-int DefaultButton() {
-  if (GetFocus() == g.button[0]) return 0;
-  if (GetFocus() == g.button[1]) return 1;
-  return g.form->Button1.Default ? 0 : g.form->Button2.Default ? 1 : -1;
-}
-
-int CancelButton() {
-  return g.form->Button2.Cancel ? 1 : g.form->Button1.Cancel ? 0 : -1;
-}
-
-// Keys that act on the window as a whole; true when the key was used up here.
+// Ctrl+Tab turns the page, Alt with a page's mnemonic shows that page; true when the key was
+// used up here.
 bool HandleWindowKey(const MSG& m) {
   if (g.closing || !g.main || (m.hwnd != g.main && !IsChild(g.main, m.hwnd))) return false;
   const bool ctrl = GetKeyState(VK_CONTROL) < 0;
-  const bool shift = GetKeyState(VK_SHIFT) < 0;
-  if (m.message == WM_KEYDOWN) {
-    int button = -1;
-    switch (m.wParam) {
-      case VK_TAB:
-        if (GetKeyState(VK_MENU) < 0) return false;
-        if (ctrl)
-          ShowPage(1 - ActivePageIndex());
-        else
-          MoveFocus(shift);
-        return true;
-      case VK_RETURN:
-        if (ComboDropped()) return false;  // Enter closes the open list first
-        button = DefaultButton();
-        break;
-      case VK_ESCAPE:
-        if (ComboDropped()) return false;
-        button = CancelButton();
-        break;
-      default:
-        return false;
-    }
-    if (button >= 0) PressButton(button);
+  if (m.message == WM_KEYDOWN && m.wParam == VK_TAB && ctrl && GetKeyState(VK_MENU) >= 0) {
+    ShowPage(1 - ActivePageIndex());
     return true;
   }
   // Alt+F4 closes whatever has the focus: a list box would keep the key to itself.
@@ -576,21 +490,13 @@ bool HandleWindowKey(const MSG& m) {
     SendMessageW(g.main, WM_SYSCOMMAND, SC_CLOSE, 0);
     return true;
   }
-  // Accelerators act on the character that Alt+key gives. The key itself goes on to the
-  // system, which would otherwise take the Alt as pressed alone and open the system menu.
+  // Acting on the character that Alt+key gives lets the key itself go on to the system, which
+  // would otherwise take the Alt as pressed alone and open the system menu.
   if (m.message == WM_SYSCHAR && !ctrl) {
     wchar_t key = static_cast<wchar_t>(m.wParam);
     if (key >= L'a' && key <= L'z') key = static_cast<wchar_t>(key - L'a' + L'A');
     if (key == 0) return false;
     TForm1& f = *g.form;
-    if (key == Mnemonic(f.Button1.Caption)) {
-      PressButton(0);
-      return true;
-    }
-    if (key == Mnemonic(f.Button2.Caption)) {
-      PressButton(1);
-      return true;
-    }
     const std::u16string* tabs[2] = {&f.TabSheet1.Caption, &f.TabSheet2.Caption};
     for (int i = 0; i < 2; ++i) {
       if (key == Mnemonic(*tabs[i])) {
@@ -620,8 +526,8 @@ LRESULT PaintBack(HWND h, HDC dc) {
   return 1;
 }
 
-// Pages and the button panel: they paint the form's colour and pass their controls' messages
-// on to the main window.
+// The pages: they paint the form's colour and pass their controls' messages on to the main
+// window.
 LRESULT CALLBACK ContainerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_COMMAND:
@@ -648,9 +554,9 @@ LRESULT CALLBACK MainProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       const int code = HIWORD(wp);
       if (id == IDOK && code == BN_CLICKED) OnOk();
       if (id == IDCANCEL && code == BN_CLICKED) OnCancel();
-      if ((id == IDOK || id == IDCANCEL) && code == BN_SETFOCUS)
-        MarkDefaultButton(reinterpret_cast<HWND>(lp));
-      if ((id == IDOK || id == IDCANCEL) && code == BN_KILLFOCUS) MarkDefaultButton(nullptr);
+      // Entering the width box selects its text, so that typing replaces it, as in the edits.
+      if (id == kIdComboBox1 + 3 && code == CBN_SETFOCUS)
+        SendMessageW(g.combo[3], CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
       return 0;
     }
     case WM_NOTIFY: {
@@ -673,17 +579,6 @@ LRESULT CALLBACK MainProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PRINTCLIENT:
       PaintBack(h, reinterpret_cast<HDC>(wp));
       return 0;
-    case WM_ACTIVATE:
-      // Give the keyboard back to the control that had it, as a dialog does.
-      if (LOWORD(wp) == WA_INACTIVE) {
-        HWND f = GetFocus();
-        if (f && IsChild(h, f)) g.lastFocus = f;
-      } else if (!HIWORD(wp) && g.lastFocus && IsWindow(g.lastFocus) &&
-                 IsWindowVisible(g.lastFocus)) {  // a minimised window keeps no focus
-        SetFocus(g.lastFocus);
-        return 0;
-      }
-      break;
     case WM_DPICHANGED: {
       g.dpi = HIWORD(wp) ? HIWORD(wp) : 96;
       const RECT* suggested = reinterpret_cast<const RECT*>(lp);
@@ -705,11 +600,12 @@ LRESULT CALLBACK MainProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
-      return 0;
+      break;
     default:
       break;
   }
-  return DefWindowProcW(h, msg, wp, lp);
+  // The dialog manager's own part: the focus kept over deactivation, the default button.
+  return DefDlgProcW(h, msg, wp, lp);
 }
 
 // ---- building the window ----
@@ -743,6 +639,7 @@ bool BuildWindow() {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = MainProc;
+  wc.cbWndExtra = DLGWINDOWEXTRA;  // a dialog's class
   wc.hInstance = g.instance;
   wc.hIcon = icon;
   wc.hIconSm = small;
@@ -759,24 +656,49 @@ bool BuildWindow() {
   cc.lpszClassName = kContainerClass;
   if (!RegisterClassExW(&cc)) return false;
 
-  // Made hidden: the window shows only once start-up has decided that a page waits.
-  g.main = CreateWindowExW(kWindowExStyle, kMainClass, W(std::u16string(kAppTitle)), kWindowStyle,
-                           CW_USEDEFAULT, CW_USEDEFAULT, 300, 220, nullptr, nullptr, g.instance,
-                           nullptr);
+  // A dialog of the class above, so that the dialog manager serves it; without controls, which
+  // are made below in pixels for the DPI, and hidden: it shows only once start-up has decided
+  // that a page waits.
+  DLGTEMPLATE head{};
+  head.style = kWindowStyle;
+  head.dwExtendedStyle = kWindowExStyle;
+  std::vector<WORD> dialog(sizeof head / sizeof(WORD));
+  memcpy(dialog.data(), &head, sizeof head);
+  dialog.push_back(0);  // no menu
+  for (const wchar_t* c = kMainClass; *c; ++c) dialog.push_back(*c);
+  dialog.push_back(0);
+  dialog.push_back(0);  // no title yet
+  g.main = CreateDialogIndirectParamW(
+      g.instance, reinterpret_cast<const DLGTEMPLATE*>(dialog.data()), nullptr, nullptr, 0);
   if (!g.main) return false;
   g.dpi = DpiOfWindow(g.main);
+  // The layout follows the DPI itself (WM_DPICHANGED): the dialog manager is not to rescale the
+  // window or its controls from a template it does not have (from Windows 10 1703 on).
+  using SetDpiBehaviour =
+      BOOL(WINAPI*)(HWND, DIALOG_DPI_CHANGE_BEHAVIORS, DIALOG_DPI_CHANGE_BEHAVIORS);
+  static const SetDpiBehaviour setDpiBehaviour =
+      SystemFunction<SetDpiBehaviour>(L"user32.dll", "SetDialogDpiChangeBehavior");
+  if (setDpiBehaviour) setDpiBehaviour(g.main, DDC_DISABLE_ALL, DDC_DISABLE_ALL);
 
+  // The dialog manager goes through the controls in their order among their siblings, and into
+  // the pages: the pages, lying over the tabs' body, the two buttons, then the tabs (below).
+  for (int i = 0; i < 2; ++i)
+    g.page[i] = Child(g.main, kContainerClass, WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, 0);
+  // Button1 is the form's default button and Button2 its cancel button: as IDOK and IDCANCEL the
+  // dialog manager answers Enter and Escape with them.
+  g.button[0] = Child(g.main, WC_BUTTONW, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK);
+  g.button[1] = Child(g.main, WC_BUTTONW, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL);
+  SendMessageW(g.main, DM_SETDEFID, IDOK, 0);
   g.tab =
       Child(g.main, WC_TABCONTROLW,
-            WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | TCS_MULTILINE | TCS_HOTTRACK, 0, kIdTab);
+            WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | TCS_MULTILINE | TCS_HOTTRACK, 0, kIdTab);
+  SetWindowPos(g.tab, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   for (int i = 0; i < 2; ++i) {
     TCITEMW item{};
     item.mask = TCIF_TEXT;
     item.pszText = const_cast<wchar_t*>(L"");
     SendMessageW(g.tab, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
-    g.page[i] = Child(g.tab, kContainerClass, WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, 0);
   }
-  g.panel = Child(g.main, kContainerClass, WS_VISIBLE, WS_EX_CONTROLPARENT, 0);
 
   for (int i = 0; i < 3; ++i) {
     g.labelA[i] = Child(g.page[0], WC_STATICW, WS_VISIBLE | SS_LEFT, 0, kIdLabelA1 + i);
@@ -791,10 +713,6 @@ bool BuildWindow() {
                        kIdComboBox1 + i);
     SwitchImeOff(g.combo[i]);
   }
-  g.button[0] =
-      Child(g.panel, WC_BUTTONW, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON | BS_NOTIFY, 0, IDOK);
-  g.button[1] =
-      Child(g.panel, WC_BUTTONW, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0, IDCANCEL);
   ApplyLayout();
   return true;
 }
@@ -827,6 +745,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
       if (HandleWindowKey(msg)) continue;
+      if (!g.closing && IsDialogMessageW(g.main, &msg)) continue;
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }

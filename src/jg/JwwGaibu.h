@@ -380,6 +380,30 @@ class TJGdata {
   void S_EntSldG(int idx, int lgrp, int lay, int col, int scol);
 };
 
+// Calls f(kind, name, array, count) for every entity array of the store, in the order of the
+// kind codes (kEntLine to kEntSldG); the count's own name is the array's with an "N" behind it.
+// The one list of the arrays for whatever treats them all alike: creating and freeing the
+// store, the reader's planning, the tools' dump and scripts. (The order list EntNo is no entity
+// array and not among them.)
+template <class G, class F>
+void ForEachEntityArray(G& g, F&& f) {
+  f(kEntLine, "EntLine", g.EntLine, g.EntLineN);
+  f(kEntCirc, "EntCirc", g.EntCirc, g.EntCircN);
+  f(kEntArc, "EntArc", g.EntArc, g.EntArcN);
+  f(kEntText, "EntText", g.EntText, g.EntTextN);
+  f(kEntPnt, "EntPnt", g.EntPnt, g.EntPntN);
+  f(kEntMark, "EntMark", g.EntMark, g.EntMarkN);
+  f(kEntDim, "EntDim", g.EntDim, g.EntDimN);
+  f(kEntBlk, "EntBlk", g.EntBlk, g.EntBlkN);
+  f(kEntSld2, "EntSld2", g.EntSld2, g.EntSld2N);
+  f(kEntSld3, "EntSld3", g.EntSld3, g.EntSld3N);
+  f(kEntSld4, "EntSld4", g.EntSld4, g.EntSld4N);
+  f(kEntSldC, "EntSldC", g.EntSldC, g.EntSldCN);
+  f(kEntSldE, "EntSldE", g.EntSldE, g.EntSldEN);
+  f(kEntSldO, "EntSldO", g.EntSldO, g.EntSldON);
+  f(kEntSldG, "EntSldG", g.EntSldG, g.EntSldGN);
+}
+
 // The common steps of storing one entity, for the reader and the appenders alike: its order-list
 // entry under the index it is about to get, a cleared record right behind the real ones (a slot
 // behind a count lowered by hand may still hold an old record), the attribute state.

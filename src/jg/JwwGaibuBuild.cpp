@@ -7,6 +7,7 @@
 #include "JwwGaibu.h"
 #include "JwwGaibuLine.h"
 #include "MyFunc.h"
+#include "SolidRules.h"
 
 // ---- the append attributes ----
 
@@ -169,48 +170,16 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 }
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
-  if (PointsCoincide(ax1, ay1, ax2, ay2)) return;
-  TJwwEntSld2& r = StoreEntity(*this, kEntSld2, EntSld2, EntSld2N);
-  r.Color = w_SlCol;
-  r.x1 = ax1;
-  r.y1 = ay1;
-  r.x2 = ax2;
-  r.y2 = ay2;
+  StoreSolid(*this, AcceptSolid2(ax1, ay1, ax2, ay2));
 }
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
-  if (PointsCoincide(ax1, ay1, ax2, ay2) || PointsCoincide(ax2, ay2, ax3, ay3) ||
-      PointsCoincide(ax3, ay3, ax1, ay1))
-    return;
-  TJwwEntSld3& r = StoreEntity(*this, kEntSld3, EntSld3, EntSld3N);
-  r.Color = w_SlCol;
-  r.x1 = ax1;
-  r.y1 = ay1;
-  r.x2 = ax2;
-  r.y2 = ay2;
-  r.x3 = ax3;
-  r.y3 = ay3;
+  StoreSolid(*this, AcceptSolid3(ax1, ay1, ax2, ay2, ax3, ay3));
 }
 
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                        double ax4, double ay4) {
-  // The same reduction as S_Solid4, so a stored solid writes back as it was given.
-  if (PointsCoincide(ax1, ay1, ax2, ay2)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
-  if (PointsCoincide(ax1, ay1, ax3, ay3)) return;
-  if (PointsCoincide(ax1, ay1, ax4, ay4)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-  if (PointsCoincide(ax2, ay2, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
-  if (PointsCoincide(ax2, ay2, ax4, ay4)) return;
-  if (PointsCoincide(ax3, ay3, ax4, ay4)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-  TJwwEntSld4& r = StoreEntity(*this, kEntSld4, EntSld4, EntSld4N);
-  r.Color = w_SlCol;
-  r.x1 = ax1;
-  r.y1 = ay1;
-  r.x2 = ax2;
-  r.y2 = ay2;
-  r.x3 = ax3;
-  r.y3 = ay3;
-  r.x4 = ax4;
-  r.y4 = ay4;
+  StoreSolid(*this, AcceptSolid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4));
 }
 
 namespace {
@@ -228,16 +197,11 @@ void FillCircularSolid(T& r, int colour, double ax, double ay, double ar, double
   r.da = ada;
 }
 
-bool RingStorable(double ar, double ah, double ari) {
-  return !(ar <= kJgTol || ari <= kJgTol || ari >= ar - kJgTol || std::fabs(ah) <= kJgTol);
-}
-
 }  // namespace
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int acod) {
-  if (ar <= kJgTol || std::fabs(ah) <= kJgTol) return;
-  if (acod != -1 && acod != 0 && acod != 5 && acod != 100) return;
+  if (!SolidCAccepted(ar, ah, acod)) return;
   TJwwEntSldC& r = StoreEntity(*this, kEntSldC, EntSldC, EntSldCN);
   FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
   r.fl = acod;
@@ -245,8 +209,7 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int acod) {
-  if (ar <= kJgTol || std::fabs(ah) <= kJgTol) return;
-  if (acod != 0 && acod != 100) return;
+  if (!SolidDAccepted(ar, ah, acod)) return;
   TJwwEntSldC& r = StoreEntity(*this, kEntSldE, EntSldE, EntSldEN);
   FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
   r.fl = acod;
@@ -254,7 +217,7 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, d
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
-  if (!RingStorable(ar, ah, ari)) return;
+  if (!RingAccepted(ar, ah, ari)) return;
   TJwwEntSldD& r = StoreEntity(*this, kEntSldO, EntSldO, EntSldON);
   FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
   r.ri = ari;
@@ -262,7 +225,7 @@ void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, d
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
-  if (!RingStorable(ar, ah, ari)) return;
+  if (!RingAccepted(ar, ah, ari)) return;
   TJwwEntSldD& r = StoreEntity(*this, kEntSldG, EntSldG, EntSldGN);
   FillCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
   r.ri = ari;

@@ -9,6 +9,7 @@
 #include "JwwGaibu.h"
 #include "JwwGaibuLine.h"
 #include "MyFunc.h"
+#include "SolidRules.h"
 
 std::u16string DimLengthText(double x1, double y1, double x2, double y2) {
   // Extended precision, as the host's own figures are made; truncl keeps huge lengths defined.
@@ -25,11 +26,11 @@ std::u16string WithoutLineBreaks(std::u16string_view s) {
   return r;
 }
 
-std::u16string RealsLine(std::u16string_view head, std::initializer_list<double> values) {
+std::u16string RealsLine(std::u16string_view head, const double* values, std::size_t n) {
   std::u16string r(head);
-  for (double v : values) {
+  for (std::size_t k = 0; k < n; ++k) {
     if (!r.empty()) r += u' ';
-    r += FloatToText(v);
+    r += FloatToText(values[k]);
   }
   return r;
 }
@@ -146,62 +147,39 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
-  if (PointsCoincide(x1, y1, x2, y2)) return;
-  SendMem(RealsLine(u"sl", {x1, y1, x2, y2}));
+  SendSolid(*this, AcceptSolid2(x1, y1, x2, y2));
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
-  if (PointsCoincide(x1, y1, x2, y2) || PointsCoincide(x2, y2, x3, y3) ||
-      PointsCoincide(x3, y3, x1, y1))
-    return;
-  SendMem(RealsLine(u"sl", {x1, y1, x2, y2, x3, y3}));
+  SendSolid(*this, AcceptSolid3(x1, y1, x2, y2, x3, y3));
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                        double y4) {
-  // A corner that coincides with another leaves a triangle; coinciding opposite corners leave
-  // no area at all. The order of the tests decides which triangle is kept.
-  if (PointsCoincide(x1, y1, x2, y2)) return S_Solid3(x1, y1, x3, y3, x4, y4);
-  if (PointsCoincide(x1, y1, x3, y3)) return;
-  if (PointsCoincide(x1, y1, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-  if (PointsCoincide(x2, y2, x3, y3)) return S_Solid3(x1, y1, x2, y2, x4, y4);
-  if (PointsCoincide(x2, y2, x4, y4)) return;
-  if (PointsCoincide(x3, y3, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-  SendMem(RealsLine(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
+  SendSolid(*this, AcceptSolid4(x1, y1, x2, y2, x3, y3, x4, y4));
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int cod) {
-  if (r <= kJgTol || std::fabs(h) <= kJgTol) return;
-  if (cod != 0 && cod != 5 && cod != 100 && cod != -1) return;
+  if (!SolidCAccepted(r, h, cod)) return;
   SendMem(RealsLine(u"sc", {x, y, r, h, ka, sa, da}) + u' ' + IntToText(cod));
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int cod) {
-  if (r <= kJgTol || std::fabs(h) <= kJgTol) return;
-  if (cod != 0 && cod != 100) return;
+  if (!SolidDAccepted(r, h, cod)) return;
   SendMem(RealsLine(u"se", {x, y, r, h, ka, sa, da}) + u' ' + IntToText(cod));
 }
 
-namespace {
-
-// A ring needs an inner radius strictly between zero and the outer one.
-bool RingDrawable(double r, double h, double ri) {
-  return !(r <= kJgTol || ri <= kJgTol || ri >= r - kJgTol || std::fabs(h) <= kJgTol);
-}
-
-}  // namespace
-
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-  if (!RingDrawable(r, h, ri)) return;
+  if (!RingAccepted(r, h, ri)) return;
   SendMem(RealsLine(u"so", {x, y, r, h, ka, sa, da, ri}));
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-  if (!RingDrawable(r, h, ri)) return;
+  if (!RingAccepted(r, h, ri)) return;
   SendMem(RealsLine(u"sg", {x, y, r, h, ka, sa, da, ri}));
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -40,4 +41,7 @@ std::u16string WithoutLineBreaks(std::u16string_view s);
 
 // `head`, then every value as a real, all separated by single blanks (no leading blank when
 // `head` is empty).
-std::u16string RealsLine(std::u16string_view head, std::initializer_list<double> values);
+std::u16string RealsLine(std::u16string_view head, const double* values, std::size_t n);
+inline std::u16string RealsLine(std::u16string_view head, std::initializer_list<double> values) {
+  return RealsLine(head, values.begin(), values.size());
+}

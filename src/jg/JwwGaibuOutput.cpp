@@ -183,7 +183,8 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
   } catch (...) {
     ok = false;
   }
-  // A half-written file would make the host run the commands it happens to hold.
+  // The file is replaced whole or not at all; when not, it still holds the host's own records,
+  // which the host must not take for the answer.
   if (!ok && FileFound(fn)) DeleteFileQuiet(fn);
   return ok;
 }

@@ -1,4 +1,5 @@
-// TJGdata: reading the host's exchange file JWC_TEMP.TXT into the store, one record a line.
+// TJGdata: the records of the host's exchange file JWC_TEMP.TXT, one a line, into the store.
+// (How the whole file is read, fast, is FileReading.cpp's business; it hands every line here.)
 //
 // Each line is split into tokens and token 0 is matched against the records in a fixed order:
 // the first record whose keyword and token count both fit is applied. The order matters where
@@ -8,25 +9,17 @@
 //
 // Every array index taken from the file or from the attribute state is checked before use: the
 // attribute state can be set to anything by the building calls, and DataFree empties the arrays.
-#include <algorithm>
-#include <array>
-#include <atomic>
 #include <climits>
-#include <cmath>
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
-#include <vector>
 
-#include "BatchQueue.h"
 #include "FileHelpers.h"
+#include "FileReading.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "Platform.h"
-#include "Scan16.h"
+#include "RecordRules.h"
+#include "SolidRules.h"
 #include "Tokenizer.h"
 
 namespace {
@@ -69,11 +62,6 @@ int DigitBehindKeyword(u16string_view t0, int base) {
   return v < 0 || v >= base ? 0 : v;
 }
 
-// Two points of a solid are taken as one when both coordinates differ by at most 1e-12.
-bool SamePoint(double x1, double y1, double x2, double y2) {
-  return std::fabs(x1 - x2) <= 1e-12 && std::fabs(y1 - y2) <= 1e-12;
-}
-
 // The index of layer `lay` of group `lgrp` in LayStat/LayName, or -1 when either lies outside
 // 0 .. 15 or the array is shorter (after DataFree).
 int LayerIndex(int lgrp, int lay, std::size_t arraySize) {
@@ -81,8 +69,6 @@ int LayerIndex(int lgrp, int lay, std::size_t arraySize) {
   const int idx = lgrp * 16 + lay;
   return static_cast<std::size_t>(idx) < arraySize ? idx : -1;
 }
-
-void StoreFourNumbers(TJGdata& g, const double (&v)[4]);
 
 class TRecordReader {
  public:
@@ -105,10 +91,6 @@ class TRecordReader {
   void NextIPNo();
   void Text(int no);
   void FillText(TJwwEntText& tx, int no);
-  void Solid2(double x1, double y1, double x2, double y2);
-  void Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
-  void Solid3Reduced(double x1, double y1, double x2, double y2, double x3, double y3);
-  void Solid4();
   void FourNumbers();
   void EntityStored();
 
@@ -484,82 +466,15 @@ bool TRecordReader::PRecords() {
   return true;
 }
 
-void TRecordReader::Solid2(double x1, double y1, double x2, double y2) {
-  if (TJwwEntSld2* s = NewEntity(kEntSld2, jg_.EntSld2, jg_.EntSld2N)) {
-    s->Color = jg_.w_SlCol;
-    s->x1 = x1;
-    s->y1 = y1;
-    s->x2 = x2;
-    s->y2 = y2;
-  }
-}
-
-// A three-corner "sl" record whose corners coincide is stored as the simpler solid it is.
-void TRecordReader::Solid3Reduced(double x1, double y1, double x2, double y2, double x3,
-                                  double y3) {
-  if (SamePoint(x1, y1, x2, y2)) {
-    Solid2(x1, y1, x3, y3);
-  } else if (SamePoint(x2, y2, x3, y3)) {
-    Solid2(x1, y1, x2, y2);
-  } else {
-    Solid3(x1, y1, x2, y2, x3, y3);
-  }
-}
-
-void TRecordReader::Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
-  if (TJwwEntSld3* s = NewEntity(kEntSld3, jg_.EntSld3, jg_.EntSld3N)) {
-    s->Color = jg_.w_SlCol;
-    s->x1 = x1;
-    s->y1 = y1;
-    s->x2 = x2;
-    s->y2 = y2;
-    s->x3 = x3;
-    s->y3 = y3;
-  }
-}
-
-void TRecordReader::Solid4() {
-  const double x1 = Num(1), y1 = Num(2), x2 = Num(3), y2 = Num(4);
-  const double x3 = Num(5), y3 = Num(6), x4 = Num(7), y4 = Num(8);
-  const bool e12 = SamePoint(x1, y1, x2, y2), e13 = SamePoint(x1, y1, x3, y3);
-  const bool e23 = SamePoint(x2, y2, x3, y3), e24 = SamePoint(x2, y2, x4, y4);
-  const bool e34 = SamePoint(x3, y3, x4, y4), e14 = SamePoint(x1, y1, x4, y4);
-  // Tested in this order: the first case that fits decides. The three-corner results are
-  // stored as they are, without the reductions of a three-corner record.
-  if (e12 && e13) {
-    Solid2(x1, y1, x4, y4);
-  } else if (e23 && e24) {
-    Solid2(x1, y1, x2, y2);
-  } else if (e12 && e34) {
-    Solid2(x1, y1, x3, y3);
-  } else if (e14 || e24 || e34) {
-    Solid3(x1, y1, x2, y2, x3, y3);
-  } else if (e13 || e23) {
-    Solid3(x1, y1, x2, y2, x4, y4);
-  } else if (e12) {
-    Solid3(x1, y1, x3, y3, x4, y4);
-  } else if (TJwwEntSld4* s = NewEntity(kEntSld4, jg_.EntSld4, jg_.EntSld4N)) {
-    s->Color = jg_.w_SlCol;
-    s->x1 = x1;
-    s->y1 = y1;
-    s->x2 = x2;
-    s->y2 = y2;
-    s->x3 = x3;
-    s->y3 = y3;
-    s->x4 = x4;
-    s->y4 = y4;
-  }
-}
-
 bool TRecordReader::SRecords() {
   TJGdata& g = jg_;
   if (t0_ == u"sl"sv) {
     if (n_ == 5) {
-      Solid2(Num(1), Num(2), Num(3), Num(4));
+      StoreSolid(g, {2, {Num(1), Num(2), Num(3), Num(4)}});
     } else if (n_ == 7) {
-      Solid3Reduced(Num(1), Num(2), Num(3), Num(4), Num(5), Num(6));
+      StoreSolid(g, ReadSolid3(Num(1), Num(2), Num(3), Num(4), Num(5), Num(6)));
     } else if (n_ >= 9) {
-      Solid4();
+      StoreSolid(g, ReadSolid4(Num(1), Num(2), Num(3), Num(4), Num(5), Num(6), Num(7), Num(8)));
     } else {
       return false;
     }
@@ -602,6 +517,26 @@ bool TRecordReader::SRecords() {
   return true;
 }
 
+void TRecordReader::FourNumbers() {
+  StoreFourNumbers(jg_, {Num(0), Num(1), Num(2), Num(3)});
+}
+
+// "z" bits and an "hhp" number belong to the one entity behind them; any entity other than a
+// line of four numbers also ends an open polyline or dimension.
+void TRecordReader::EntityStored() {
+  jg_.w_Attr = 0;
+  jg_.w_IPNo = 0;
+  jg_.w_CrvFl = false;
+  jg_.w_DimFl = false;
+}
+
+}  // namespace
+
+void ReadRecord(TJGdata& jg, std::u16string_view line, TLineTokens& t) {
+  SplitLineTokens(line, t);
+  TRecordReader(jg, t).Apply();
+}
+
 // A line of four numbers: a line, or, while a dimension is open, the dimension's line. Unlike
 // the other entities it leaves an open polyline or dimension open.
 void StoreFourNumbers(TJGdata& g, const double (&v)[4]) {
@@ -624,355 +559,10 @@ void StoreFourNumbers(TJGdata& g, const double (&v)[4]) {
   g.w_IPNo = 0;
 }
 
-void TRecordReader::FourNumbers() {
-  StoreFourNumbers(jg_, {Num(0), Num(1), Num(2), Num(3)});
-}
-
-// "z" bits and an "hhp" number belong to the one entity behind them; any entity other than a
-// line of four numbers also ends an open polyline or dimension.
-void TRecordReader::EntityStored() {
-  jg_.w_Attr = 0;
-  jg_.w_IPNo = 0;
-  jg_.w_CrvFl = false;
-  jg_.w_DimFl = false;
-}
-
-// Reading a big file, the entity arrays get room for the whole file once a part of it is read,
-// by what that part held. Grown by doubling, each array would be copied over and over, and
-// every copy leaves memory behind that was touched once and freed: on a 50 MB file a quarter of
-// the peak memory and a tenth of the reading time. The room is only reserved, never cleared,
-// so an estimate that is too high costs no memory that is used; and it is asked for in large
-// pages, which a fresh page fault fills 2 MB at a time (a third of the reading time went to
-// the kernel handing out 4 KB pages).
-class TArrayPlan {
- public:
-  TArrayPlan(TJGdata& jg, platform::Encoding enc, std::uint64_t fileBytes) : jg_(jg) {
-    const bool utf16 = enc == platform::Encoding::Utf16LE || enc == platform::Encoding::Utf16BE;
-    fileUnits_ = utf16 ? fileBytes / 2 : fileBytes;
-    if (fileUnits_ < kSmallestFile) return;  // a small file grows its arrays quickly enough
-    planAt_ = fileUnits_ / kSampleParts;
-    int k = 0;
-    ForEachArray([&](const auto& a, int n) { before_[k++] = Used(a, n); });
-  }
-
-  // Counts a line of `units` code units (and its line end); plans once enough of the file is
-  // read.
-  void LineRead(std::size_t units) {
-    if (planAt_ == 0) return;
-    readUnits_ += units + 2;
-    if (readUnits_ < planAt_) return;
-    planAt_ = 0;
-    const double rest = static_cast<double>(fileUnits_ - std::min(readUnits_, fileUnits_)) /
-                        static_cast<double>(readUnits_);
-    int k = 0;
-    try {
-      ForEachArray([&](auto& a, int n) {
-        const std::size_t used = Used(a, n), added = used - std::min(used, before_[k++]);
-        if (added == 0) return;
-        // A quarter more than the rest of the file is expected to add, in whole thousands as
-        // the growth rule sizes the arrays.
-        const double want = static_cast<double>(used) + 1.25 * rest * static_cast<double>(added);
-        if (want >= static_cast<double>(a.max_size())) return;
-        const std::size_t room = (static_cast<std::size_t>(want) + 999) / 1000 * 1000;
-        if (room <= a.capacity()) return;
-        a.reserve(room);
-        platform::PreferLargePages(a.data(), a.capacity() * sizeof(a[0]));
-        // The entries the rest of the file is expected to add, without the quarter more.
-        const std::size_t expected = std::min(
-            a.capacity(), used + static_cast<std::size_t>(rest * static_cast<double>(added)));
-        ahead_.push_back(
-            {reinterpret_cast<char*>(a.data() + used), (expected - used) * sizeof(a[0])});
-      });
-    } catch (...) {
-      // No memory for the plan: the arrays grow as they would have.
-    }
-    Populate();
-  }
-
-  ~TArrayPlan() {
-    if (populator_.joinable()) populator_.join();
-  }
-  TArrayPlan(const TArrayPlan&) = delete;
-  TArrayPlan& operator=(const TArrayPlan&) = delete;
-
- private:
-  static constexpr std::uint64_t kSmallestFile = 4u << 20;  // code units
-  static constexpr std::uint64_t kSampleParts = 32;         // plan after the first 1/32
-
-  // The entries of an array in use, as the growth rule counts them.
-  template <class T>
-  static std::size_t Used(const std::vector<T>& a, int n) {
-    return n < 0 || static_cast<std::size_t>(n) > a.size() ? a.size() : static_cast<std::size_t>(n);
-  }
-
-  template <class F>
-  void ForEachArray(F f) {
-    TJGdata& g = jg_;
-    f(g.EntNo, g.EntN);
-    f(g.EntLine, g.EntLineN);
-    f(g.EntCirc, g.EntCircN);
-    f(g.EntArc, g.EntArcN);
-    f(g.EntText, g.EntTextN);
-    f(g.EntPnt, g.EntPntN);
-    f(g.EntMark, g.EntMarkN);
-    f(g.EntDim, g.EntDimN);
-    f(g.EntBlk, g.EntBlkN);
-    f(g.EntSld2, g.EntSld2N);
-    f(g.EntSld3, g.EntSld3N);
-    f(g.EntSld4, g.EntSld4N);
-    f(g.EntSldC, g.EntSldCN);
-    f(g.EntSldE, g.EntSldEN);
-    f(g.EntSldO, g.EntSldON);
-    f(g.EntSldG, g.EntSldGN);
-  }
-
-  // Fresh pages cost the thread that first writes them nearly as much as the rest of storing:
-  // another thread has them handed out while the file is read. The arrays keep their blocks
-  // for that while, as long as the estimate holds; should one outgrow it, the advice on its
-  // old block does no harm.
-  void Populate() {
-    if (ahead_.empty()) return;
-    try {
-      populator_ = std::thread([this] {
-        for (const TRange& r : ahead_) platform::PopulatePages(r.p, r.bytes);
-      });
-    } catch (const std::system_error&) {
-      // No thread: the pages are filled as they are written.
-    }
-  }
-
-  struct TRange {
-    char* p;
-    std::size_t bytes;
-  };
-
-  TJGdata& jg_;
-  std::uint64_t fileUnits_ = 0, readUnits_ = 0;
-  std::uint64_t planAt_ = 0;  // units read when the plan is made; 0: no plan (any more)
-  std::array<std::size_t, 16> before_{};
-  std::vector<TRange> ahead_;  // the parts of the arrays to have populated
-  std::thread populator_;
-};
-
-// Moves p over the digits in front of it, gathering them into `digits` (which wraps beyond
-// 19 digits), eight at a time while the line has eight more units.
-[[gnu::always_inline]] inline void GatherDigits(const char16_t*& p, const char16_t* end,
-                                                std::uint64_t& digits) {
-  static constexpr std::uint64_t kScale[] = {1,      10,      100,      1000,     10000,
-                                             100000, 1000000, 10000000, 100000000};
-  while (end - p >= 8) {
-    std::uint64_t eight;
-    const int k = LeadingDigits8(p, eight);
-    digits = digits * kScale[k] + eight;
-    p += k;
-    if (k < 8) return;
-  }
-  for (; p != end; ++p) {
-    const unsigned d = static_cast<unsigned>(*p) - u'0';
-    if (d > 9) break;
-    digits = digits * 10 + d;
-  }
-}
-
-// The most common line of a file, four plain numbers, read in one pass over its code units:
-// the tokens are cut and their digits gathered as they are met, so that such a line is neither
-// copied into tokens nor walked a second time. Only the plain shape is taken: four numbers of an
-// optional sign and digits with at most one point, between runs of blanks and tabs, with
-// nothing before or behind them, each of which StrToFloatZero reads on its exact short way (by
-// the same steps, so to the same Double). Anything else is left to the general reading.
-bool ReadFourNumbers(std::u16string_view line, double (&v)[4]) {
-  // Powers of ten up to 1e19 (a number has at most 19 digits here) are exact Doubles.
-  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
-                                      1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
-  const char16_t* p = line.data();
-  const char16_t* const end = p + line.size();
-  for (int k = 0; k < 4; ++k) {
-    if (k > 0) {
-      if (p == end || (*p != u' ' && *p != u'\t')) return false;
-      do ++p;
-      while (p != end && (*p == u' ' || *p == u'\t'));
-    }
-    const bool negative = p != end && *p == u'-';
-    p += p != end && (*p == u'-' || *p == u'+');
-    std::uint64_t digits = 0;
-    const char16_t* const first = p;
-    GatherDigits(p, end, digits);
-    std::ptrdiff_t count = p - first;  // digits in front of the point and behind it
-    std::ptrdiff_t fraction = 0;
-    if (p != end && *p == u'.') {
-      const char16_t* const point = ++p;
-      GatherDigits(p, end, digits);
-      fraction = p - point;
-      count += fraction;
-    }
-    if (count == 0 || count > 19 || digits > (std::uint64_t{1} << 53)) return false;
-    const double m = static_cast<double>(digits);
-    const double value = m / kPow10[fraction];
-    v[k] = negative ? -value : value;
-  }
-  return p == end;
-}
-
-// One line into the store: the general way, through its tokens, unless it is a plain line of
-// four numbers.
-void ReadLine(TJGdata& jg, std::u16string_view line, TLineTokens& t) {
-  double v[4];
-  if (ReadFourNumbers(line, v)) {
-    StoreFourNumbers(jg, v);
-    return;
-  }
-  SplitLineTokens(line, t);
-  TRecordReader(jg, t).Apply();
-}
-
-// Lines on their way from the reading thread to the storing one: every line as it is, and the
-// numbers of each line of four numbers once they are taken.
-struct TCutLine {
-  std::size_t units;  // the line's length
-  bool fourNumbers;
-};
-
-struct TCutLines {
-  std::vector<TCutLine> lines;
-  std::vector<double> numbers;  // four for each line of four numbers
-  std::u16string chars;         // the lines, back to back
-  void Clear() {
-    lines.clear();
-    numbers.clear();
-    chars.clear();
-  }
-  bool Full() const { return lines.size() >= 8192 || chars.size() >= (1u << 18); }
-};
-
-// Takes the numbers of the lines of four numbers in a batch.
-void TakeFourNumbers(TCutLines& b) {
-  const char16_t* chars = b.chars.data();
-  for (TCutLine& line : b.lines) {
-    double v[4];
-    line.fourNumbers = ReadFourNumbers({chars, line.units}, v);
-    if (line.fourNumbers) b.numbers.insert(b.numbers.end(), v, v + 4);
-    chars += line.units;
-  }
-}
-
-// Reading a big file on more than one processor, in three stages of a thread each: the calling
-// thread reads and decodes the lines, the second takes the numbers of the lines of four numbers,
-// the third splits the other lines and stores them all, in the order of the file, exactly as
-// ReadLine would one by one. The stages take about a quarter, a third and the rest of the work;
-// on two processors the three threads share them.
-class TReadAhead {
- public:
-  TReadAhead(TJGdata& jg, TArrayPlan* plan) : jg_(jg), plan_(plan) {
-    storer_ = std::thread([this] { StoreAll(); });
-    try {
-      numberer_ = std::thread([this] { NumberAll(); });
-    } catch (...) {
-      queue_.Stop();
-      storer_.join();
-      throw;
-    }
-  }
-  ~TReadAhead() {
-    queue_.Stop();
-    if (numberer_.joinable()) numberer_.join();
-    if (storer_.joinable()) storer_.join();
-  }
-  TReadAhead(const TReadAhead&) = delete;
-  TReadAhead& operator=(const TReadAhead&) = delete;
-
-  // Adds one line to the batch being filled. Throws once another thread has stopped.
-  void Cut(std::u16string_view line) {
-    if (cur_ == nullptr) {
-      cur_ = queue_.Take(kRead);
-      if (cur_ == nullptr) throw TStopped{};
-      cur_->Clear();
-    }
-    // The line's entry last: should memory run out on the way, the batch holds whole lines.
-    cur_->chars.append(line);
-    cur_->lines.push_back({line.size(), false});
-    if (cur_->Full()) Hand();
-  }
-
-  // Hands over the last lines and waits until all are stored: `loaded` as the reading went, or
-  // false when numbering or storing failed.
-  bool Finish(bool loaded) {
-    if (cur_ != nullptr) Hand();
-    queue_.Finish(kRead);
-    numberer_.join();
-    storer_.join();
-    return loaded && !failed_;
-  }
-
- private:
-  struct TStopped {};
-  enum { kRead, kNumber, kStore };
-
-  void Hand() {
-    queue_.Pass(kRead, cur_);
-    cur_ = nullptr;
-  }
-
-  void NumberAll() {
-    try {
-      while (TCutLines* b = queue_.Take(kNumber)) {
-        TakeFourNumbers(*b);
-        queue_.Pass(kNumber, b);
-      }
-      queue_.Finish(kNumber);
-    } catch (...) {
-      failed_ = true;
-      queue_.Stop();
-    }
-  }
-
-  void StoreAll() {
-    try {
-      TLineTokens t;
-      while (TCutLines* b = queue_.Take(kStore)) {
-        const double* v = b->numbers.data();
-        const char16_t* chars = b->chars.data();
-        for (const TCutLine& line : b->lines) {
-          if (line.fourNumbers) {
-            StoreFourNumbers(jg_, {v[0], v[1], v[2], v[3]});
-            v += 4;
-          } else {
-            SplitLineTokens({chars, line.units}, t);
-            TRecordReader(jg_, t).Apply();
-          }
-          chars += line.units;
-          if (plan_ != nullptr) plan_->LineRead(line.units);
-        }
-        queue_.Pass(kStore, b);
-      }
-    } catch (...) {
-      // Out of memory storing: the reading stops here, as it would on one thread.
-      failed_ = true;
-      queue_.Stop();
-    }
-  }
-
-  TJGdata& jg_;
-  TArrayPlan* const plan_;
-  TBatchQueue<TCutLines> queue_{4, 3};
-  TCutLines* cur_ = nullptr;
-  std::atomic<bool> failed_{false};
-  std::thread storer_, numberer_;
-};
-
-// Files from this size on are read on three threads, where there is more than one processor.
-constexpr std::uint64_t kReadAheadBytes = 4u << 20;
-
-bool TwoProcessors() {
-  static const bool two = std::thread::hardware_concurrency() > 1;
-  return two;
-}
-
-}  // namespace
-
 void TJGdata::ParseTempLine(std::u16string_view line) {
   try {
     TLineTokens t;
-    ReadLine(*this, line, t);
+    ReadRecord(*this, line, t);
   } catch (...) {
     // Only running out of memory gets here; the line is then left unread.
   }
@@ -982,38 +572,8 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
   if (!FileFound(fn)) return false;
-  try {
-    // Each line as ParseTempLine reads it, but with one token buffer for the whole file, so that
-    // reading allocates only for a line longer than all lines before it.
-    TLineTokens t;
-    platform::Encoding enc = platform::Encoding::Ansi;
-    std::optional<TArrayPlan> plan;
-    std::optional<TReadAhead> ahead;
-    auto onSize = [&](std::uint64_t bytes) {
-      plan.emplace(*this, enc, bytes);
-      if (bytes >= kReadAheadBytes && TwoProcessors()) {
-        try {
-          ahead.emplace(*this, &*plan);
-        } catch (const std::system_error&) {
-          // No other thread to be had: read on this one.
-        }
-      }
-    };
-    auto onLine = [&](std::u16string_view line) {
-      if (ahead) {
-        ahead->Cut(line);
-        return;
-      }
-      ReadLine(*this, line, t);
-      if (plan) plan->LineRead(line.size());
-    };
-    bool loaded = platform::LoadTextFile(fn, enc, platform::LineSink(onLine, onSize));
-    if (ahead) loaded = ahead->Finish(loaded);
-    if (!loaded) return false;
-    MojiCode = enc == platform::Encoding::Utf8;
-    return true;
-  } catch (...) {
-    // Out of memory part-way: keep what was read, report the file as not loaded.
-    return false;
-  }
+  platform::Encoding enc = platform::Encoding::Ansi;
+  if (!ReadExchangeFile(*this, fn, enc)) return false;
+  MojiCode = enc == platform::Encoding::Utf8;
+  return true;
 }

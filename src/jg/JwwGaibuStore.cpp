@@ -67,40 +67,14 @@ void TJGdata::DataInit() {
 
   EntN = 0;
   Release(EntNo);
-  EntLineN = 0;
-  Release(EntLine);
+  ForEachEntityArray(*this, [](int, const char*, auto& a, int& n) {
+    n = 0;
+    Release(a);
+  });
   EntSunLine = TJwwEntLine{};
   EntSunLine.att.Col = 1;
   EntSunLine.att.Ltp = 1;
   EntSunLine.x2 = 1.0;
-  EntCircN = 0;
-  Release(EntCirc);
-  EntArcN = 0;
-  Release(EntArc);
-  EntTextN = 0;
-  Release(EntText);
-  EntPntN = 0;
-  Release(EntPnt);
-  EntMarkN = 0;
-  Release(EntMark);
-  EntDimN = 0;
-  Release(EntDim);
-  EntBlkN = 0;
-  Release(EntBlk);
-  EntSld2N = 0;
-  Release(EntSld2);
-  EntSld3N = 0;
-  Release(EntSld3);
-  EntSld4N = 0;
-  Release(EntSld4);
-  EntSldCN = 0;
-  Release(EntSldC);
-  EntSldEN = 0;
-  Release(EntSldE);
-  EntSldON = 0;
-  Release(EntSldO);
-  EntSldGN = 0;
-  Release(EntSldG);
   t_MemN = 0;
   Release(t_Mem);
   t_PLineN = 0;
@@ -110,7 +84,7 @@ void TJGdata::DataInit() {
 }
 
 void TJGdata::DataFree() {
-  // Releases the 23 growable arrays and leaves the counts as they were. Every reader of an
+  // Releases every growable array and leaves the counts as they were. Every reader of an
   // array checks the index against the array itself too, so a call after this stays safe.
   Release(IPoints);
   Release(LGrpStat);
@@ -118,21 +92,7 @@ void TJGdata::DataFree() {
   Release(LayStat);
   Release(LayName);
   Release(EntNo);
-  Release(EntLine);
-  Release(EntCirc);
-  Release(EntArc);
-  Release(EntText);
-  Release(EntPnt);
-  Release(EntMark);
-  Release(EntDim);
-  Release(EntBlk);
-  Release(EntSld2);
-  Release(EntSld3);
-  Release(EntSld4);
-  Release(EntSldC);
-  Release(EntSldE);
-  Release(EntSldO);
-  Release(EntSldG);
+  ForEachEntityArray(*this, [](int, const char*, auto& a, int) { Release(a); });
   Release(t_Mem);
   Release(t_PLine);
 }

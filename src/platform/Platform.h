@@ -53,9 +53,16 @@ bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& line
 
 // Creates or replaces `path` with `count` lines, each followed by CR LF: UTF-8 with a byte-order
 // mark when `utf8`, else the ANSI code page (characters it cannot hold are substituted).
-// Returns true only when the whole file was written and closed. Leaves cleaning up to the caller.
+// The file is replaced whole or not at all: the lines go to a temporary file beside it, which is
+// flushed to the disk and then renamed over it. Returns true only when all of that succeeded;
+// otherwise `path` is as it was and no temporary is left. A file there that may not be written
+// (read-only), a folder or a device is never replaced; the file's permission bits are kept.
 bool SaveTextLines(const std::u16string& path, const std::u16string* lines, std::size_t count,
                    bool utf8);
+
+// Removes the temporaries that saves of `path` left beside it when their process was killed
+// part-way: the names of their own pattern whose process no longer runs, nothing else.
+void RemoveLeftTemporaries(const std::u16string& path);
 
 // The ANSI code page: the system's on Windows, code page 932 elsewhere.
 std::u16string AnsiToUtf16(std::string_view bytes);

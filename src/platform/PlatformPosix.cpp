@@ -1,23 +1,25 @@
 // The platform layer on POSIX systems. Paths are UTF-16 in the program and UTF-8 for the system;
 // the ANSI code page is code page 932, as on a Japanese Windows, decoded with iconv.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "Platform.h"
-#include "TextLines.h"
+#include "SystemFiles.h"
 #include "Utf.h"
 
 namespace platform {
@@ -71,12 +73,12 @@ class Converter {
 
 // One converter per direction and thread, opened on first use and kept: opening iconv per line
 // would cost more than the decoding.
-Converter& AnsiDecoder() {
+Converter& CodePageDecoder() {
   thread_local Converter c(kNativeUcs2, kNativeUtf16, kAnsiCodePage);
   return c;
 }
 
-Converter& AnsiEncoder() {
+Converter& CodePageEncoder() {
   thread_local Converter c(kAnsiCodePage, kNativeUtf16);
   return c;
 }
@@ -103,7 +105,7 @@ class AnsiPairs {
  private:
   static std::uint32_t Ask(unsigned char lead, unsigned next) {
     const std::uint32_t replacement = (1u << 16) | kReplacement;
-    Converter& cd = AnsiDecoder();
+    Converter& cd = CodePageDecoder();
     if (!cd.valid()) return replacement;
     char bytes[2] = {static_cast<char>(lead), static_cast<char>(next & 0xFF)};
     char16_t unit = 0;
@@ -128,68 +130,10 @@ AnsiPairs& KnownAnsiPairs() {
   return pairs;
 }
 
-// Decodes code page 932 bytes into `out`, which has room for `n` code units: every character of
-// the code page, and every replacement, takes at least one byte for its one code unit.
-std::size_t DecodeAnsiInto(const unsigned char* p, std::size_t n, char16_t* out) {
-  const unsigned char* const end = p + n;
-  char16_t* o = out;
-  while (p != end && *p < 0x80) *o++ = *p++;
-  if (p == end) return n;
-  AnsiPairs& pairs = KnownAnsiPairs();
-  while (p != end) {
-    if (*p < 0x80) {
-      *o++ = *p++;
-      continue;
-    }
-    const std::uint32_t e = pairs.At(p, end);
-    *o++ = AnsiPairs::Unit(e);
-    p += AnsiPairs::Bytes(e);
-  }
-  return static_cast<std::size_t>(o - out);
-}
-
-void AppendAnsi(std::u16string_view text, std::string& out) {
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n) {
-    while (i < n && text[i] < 0x80) out += static_cast<char>(text[i++]);
-    if (i >= n) break;
-    Converter& cd = AnsiEncoder();
-    if (!cd.valid()) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
-    // A code unit never takes more than two bytes of the code page.
-    const std::size_t at = out.size();
-    out.resize(at + 2 * (n - i));
-    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data() + i));
-    std::size_t inLeft = (n - i) * sizeof(char16_t);
-    char* op = out.data() + at;
-    std::size_t outLeft = 2 * (n - i);
-    const std::size_t rc = iconv(cd.get(), &in, &inLeft, &op, &outLeft);
-    const int err = errno;
-    out.resize(static_cast<std::size_t>(op - out.data()));
-    i = n - inLeft / sizeof(char16_t);
-    if (rc != static_cast<std::size_t>(-1)) break;
-    if (err == E2BIG) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    // A character the code page cannot hold (a surrogate pair counts as one): substituted.
-    out += '?';
-    const bool pair = i + 1 < n && text[i] >= 0xD800 && text[i] <= 0xDBFF &&
-                      text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-    i += pair ? 2 : 1;
-  }
-}
-
 // An open file; a folder, and anything else that cannot be read as a file, does not open.
-class FileSource : public ByteSource {
+class PosixFileSource : public FileSource {
  public:
-  ~FileSource() override {
+  ~PosixFileSource() override {
     if (fd_ >= 0) close(fd_);
   }
   bool Open(const std::u16string& path) {
@@ -210,106 +154,186 @@ class FileSource : public ByteSource {
     }
   }
   // The size of a regular file when it was opened; 0 when unknown (a pipe, a device).
-  std::uint64_t size() const { return size_; }
+  std::uint64_t Size() const override { return size_; }
 
  private:
   int fd_ = -1;
   std::uint64_t size_ = 0;
 };
 
-bool WriteAll(int fd, const std::string& bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t put = write(fd, p, left);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (put == 0) return false;
-    p += put;
-    left -= static_cast<std::size_t>(put);
+class PosixNewFile : public NewFile {
+ public:
+  ~PosixNewFile() override {
+    if (fd_ >= 0) close(fd_);
   }
-  return true;
-}
+  bool Create(const std::string& name, const std::string& like) {
+    // O_EXCL: never into a file someone else has just put there. One of the name can only be
+    // a temporary of an earlier process with this id.
+    fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0 && errno == EEXIST && unlink(name.c_str()) == 0)
+      fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0) return false;
+    struct stat st {};
+    if (stat(like.c_str(), &st) == 0) {
+      // The owner first: a change of owner clears the set-id bits. Either may be refused (the
+      // owner, to all but the system's administrator); the file then is this process's.
+      if (fchown(fd_, st.st_uid, st.st_gid) != 0) {
+      }
+      if (fchmod(fd_, st.st_mode & 07777) != 0) {
+      }
+    }
+    return true;
+  }
+  bool Write(const char* p, std::size_t left) override {
+    while (left > 0) {
+      const ssize_t put = write(fd_, p, left);
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if (put == 0) return false;
+      p += put;
+      left -= static_cast<std::size_t>(put);
+    }
+    return true;
+  }
+  bool Finish() override {
+    // A file system that has nothing to flush says so (EINVAL); a full disk or a network file
+    // can report its failure only here or at close.
+    const bool flushed = fsync(fd_) == 0 || errno == EINVAL;
+    const int fd = fd_;
+    fd_ = -1;
+    return close(fd) == 0 && flushed;
+  }
 
-std::atomic<EscapeOverride> gEscapeOverride{EscapeOverride::None};
+ private:
+  int fd_ = -1;
+};
 
 }  // namespace
 
-bool LoadTextFile(const std::u16string& path, Encoding& encoding, const LineSink& onLine) {
-  try {
-    FileSource file;
-    if (!file.Open(path)) return false;
-    return ReadTextLines(file, file.size(), DecodeAnsiInto, encoding, onLine);
-  } catch (...) {
-    // Out of memory for an absurdly long line: as unreadable.
-    return false;
+std::unique_ptr<FileSource> OpenFileSource(const std::u16string& path) {
+  auto file = std::make_unique<PosixFileSource>();
+  if (!file->Open(path)) return nullptr;
+  return file;
+}
+
+std::unique_ptr<NewFile> CreateNewFile(const std::u16string& path, const std::u16string& like) {
+  std::string name, likeName;
+  if (!ToSystemPath(path, name) || !ToSystemPath(like, likeName)) return nullptr;
+  auto file = std::make_unique<PosixNewFile>();
+  if (!file->Create(name, likeName)) return nullptr;
+  return file;
+}
+
+std::u16string FileBehind(const std::u16string& path) {
+  // Replaced where a link leads, so that the link stays and leads to the new file, as writing
+  // through it did; a link that leads nowhere yet leads to where the file is to be made.
+  std::string name;
+  if (!ToSystemPath(path, name)) return path;
+  for (int hop = 0; hop < 40; ++hop) {  // the system's own limit on a chain of links
+    struct stat st {};
+    if (lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    std::string to(PATH_MAX, '\0');
+    const ssize_t got = readlink(name.c_str(), to.data(), to.size());
+    if (got <= 0 || static_cast<std::size_t>(got) >= to.size()) return {};
+    to.resize(static_cast<std::size_t>(got));
+    if (to[0] != '/') to = name.substr(0, name.rfind('/') + 1) + to;
+    name = std::move(to);
   }
+  const std::u16string behind = Utf8ToUtf16(name);
+  // A link to a name that is no UTF-8 cannot be named here: such a file is not replaced.
+  return Utf16ToUtf8(behind) == name ? behind : std::u16string();
 }
 
-bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
-                   Encoding& encoding) {
-  std::vector<std::u16string> got;
-  const bool ok =
-      LoadTextFile(path, encoding, [&](std::u16string_view line) { got.emplace_back(line); });
-  if (ok) lines = std::move(got);
-  return ok;
-}
-
-bool SaveTextLines(const std::u16string& path, const std::u16string* lines, std::size_t count,
-                   bool utf8) {
-  if (lines == nullptr && count > 0) return false;
+bool MayReplace(const std::u16string& path) {
   std::string name;
   if (!ToSystemPath(path, name)) return false;
-  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = true;
-  try {
-    constexpr std::size_t kChunk = 1 << 16;
-    std::string chunk;
-    chunk.reserve(kChunk + 1024);
-    if (utf8) chunk = "\xEF\xBB\xBF";
-    for (std::size_t k = 0; k < count && ok; ++k) {
-      if (utf8)
-        AppendUtf16AsUtf8(lines[k], chunk);
-      else
-        AppendAnsi(lines[k], chunk);
-      chunk += "\r\n";
-      if (chunk.size() >= kChunk) {
-        ok = WriteAll(fd, chunk);
-        chunk.clear();
-      }
+  struct stat st {};
+  if (stat(name.c_str(), &st) != 0) return errno == ENOENT;
+  // A rename would replace a file its owner made read-only, which writing it never did.
+  return S_ISREG(st.st_mode) && faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+bool MoveOver(const std::u16string& from, const std::u16string& to) {
+  std::string a, b;
+  return ToSystemPath(from, a) && ToSystemPath(to, b) && rename(a.c_str(), b.c_str()) == 0;
+}
+
+std::vector<std::u16string> FilesStartingWith(const std::u16string& folder,
+                                              const std::u16string& prefix) {
+  std::vector<std::u16string> names;
+  std::string dirName = ".", start;
+  if (!folder.empty() && !ToSystemPath(folder, dirName)) return names;
+  if (!ToSystemPath(prefix, start)) return names;
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(dirName.c_str()), closedir);
+  if (!dir) return names;
+  while (const dirent* e = readdir(dir.get())) {
+    if (e->d_type == DT_DIR || std::strncmp(e->d_name, start.c_str(), start.size()) != 0) continue;
+    names.push_back(Utf8ToUtf16(e->d_name));
+  }
+  return names;
+}
+
+std::uint32_t CurrentProcessId() {
+  return static_cast<std::uint32_t>(getpid());
+}
+
+bool ProcessRunning(std::uint32_t id) {
+  // A process of another user answers that it may not be signalled: it runs all the same.
+  return id != 0 && id <= INT32_MAX && (kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM);
+}
+
+// Decodes code page 932 bytes into `out`, which has room for `n` code units: every character of
+// the code page, and every replacement, takes at least one byte for its one code unit.
+std::size_t DecodeAnsiInto(const unsigned char* p, std::size_t n, char16_t* out) {
+  const unsigned char* const end = p + n;
+  char16_t* o = out;
+  while (p != end && *p < 0x80) *o++ = *p++;
+  if (p == end) return n;
+  AnsiPairs& pairs = KnownAnsiPairs();
+  while (p != end) {
+    if (*p < 0x80) {
+      *o++ = *p++;
+      continue;
     }
-    if (ok) ok = WriteAll(fd, chunk);
-  } catch (...) {
-    ok = false;
+    const std::uint32_t e = pairs.At(p, end);
+    *o++ = AnsiPairs::Unit(e);
+    p += AnsiPairs::Bytes(e);
   }
-  // A full disk or a network file can report its failure only at close.
-  if (close(fd) != 0) ok = false;
-  return ok;
+  return static_cast<std::size_t>(o - out);
 }
 
-std::u16string AnsiToUtf16(std::string_view bytes) {
-  try {
-    std::u16string out(bytes.size(), u'\0');
-    out.resize(DecodeAnsiInto(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                              out.data()));
-    return out;
-  } catch (...) {
-    return {};
+bool AppendAnsi(std::u16string_view text, std::string& out) {
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    while (i < n && text[i] < 0x80) out += static_cast<char>(text[i++]);
+    if (i >= n) break;
+    // Without the code page's converter the text cannot be written as it is.
+    Converter& cd = CodePageEncoder();
+    if (!cd.valid()) return false;
+    iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+    // A code unit never takes more than two bytes of the code page.
+    const std::size_t at = out.size();
+    out.resize(at + 2 * (n - i));
+    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data() + i));
+    std::size_t inLeft = (n - i) * sizeof(char16_t);
+    char* op = out.data() + at;
+    std::size_t outLeft = 2 * (n - i);
+    const std::size_t rc = iconv(cd.get(), &in, &inLeft, &op, &outLeft);
+    const int err = errno;
+    out.resize(static_cast<std::size_t>(op - out.data()));
+    i = n - inLeft / sizeof(char16_t);
+    if (rc != static_cast<std::size_t>(-1)) break;
+    if (err == E2BIG) return false;  // two bytes a unit always suffice: the converter is broken
+    // A character the code page cannot hold (a surrogate pair counts as one): substituted.
+    out += '?';
+    const bool pair = i + 1 < n && text[i] >= 0xD800 && text[i] <= 0xDBFF &&
+                      text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    i += pair ? 2 : 1;
   }
-}
-
-std::string Utf16ToAnsi(std::u16string_view text) {
-  try {
-    std::string out;
-    out.reserve(text.size());
-    AppendAnsi(text, out);
-    return out;
-  } catch (...) {
-    return {};
-  }
+  return true;
 }
 
 bool FileExists(const std::u16string& path) {
@@ -325,13 +349,9 @@ bool RemoveFile(const std::u16string& path) {
   return unlink(name.c_str()) == 0;
 }
 
-bool EscapeKeyDown() {
+bool SystemEscapeKeyDown() {
   // No system-wide keyboard state to ask here: only a pinned answer can say "down".
-  return gEscapeOverride.load() == EscapeOverride::Down;
-}
-
-void SetEscapeOverride(EscapeOverride state) {
-  gEscapeOverride.store(state);
+  return false;
 }
 
 namespace {

@@ -3,14 +3,12 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
 #include "Platform.h"
-#include "TextLines.h"
-#include "Utf.h"
+#include "SystemFiles.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows wide characters are UTF-16 units");
 
@@ -38,6 +36,212 @@ int AnsiMaxCharSize() {
     return static_cast<int>(std::min<UINT>(info.MaxCharSize, 4));
   }();
   return size;
+}
+
+bool IsHighSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// Appends the ANSI form of `part` as the system converts it; false when it refuses.
+bool AppendConverted(std::u16string_view part, std::string& out, bool* usedDefault) {
+  if (usedDefault) *usedDefault = false;
+  // Most lines are numbers: plain ASCII needs no conversion.
+  if (std::all_of(part.begin(), part.end(), [](char16_t c) { return c < 0x80; })) {
+    for (char16_t c : part) out += static_cast<char>(c);
+    return true;
+  }
+  if (part.size() > static_cast<std::size_t>(INT32_MAX / 4)) return false;
+  const wchar_t* w = reinterpret_cast<const wchar_t*>(part.data());
+  const int units = static_cast<int>(part.size());
+  BOOL used = FALSE;
+  // The UTF-8 code page takes no default-character arguments; it holds every character anyway.
+  BOOL* usedArg = usedDefault && GetACP() != CP_UTF8 ? &used : nullptr;
+  const int need = WideCharToMultiByte(CP_ACP, 0, w, units, nullptr, 0, nullptr, nullptr);
+  if (need <= 0) return false;
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(need));
+  const int put = WideCharToMultiByte(CP_ACP, 0, w, units, out.data() + at, need, nullptr, usedArg);
+  if (put <= 0) return false;
+  out.resize(at + static_cast<std::size_t>(put));
+  if (usedDefault) *usedDefault = used != FALSE;
+  return true;
+}
+
+// The code page's substitute for a character it cannot hold.
+char AnsiDefaultChar() {
+  CPINFO info{};
+  if (GetCPInfo(CP_ACP, &info) && info.DefaultChar[0] != 0 && info.DefaultChar[1] == 0)
+    return static_cast<char>(info.DefaultChar[0]);
+  return '?';
+}
+
+class Handle {
+ public:
+  explicit Handle(HANDLE h) : h_(h) {}
+  ~Handle() {
+    if (valid()) CloseHandle(h_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
+  HANDLE get() const { return h_; }
+  // Closes now and tells whether the system accepted it (a network file can fail here).
+  bool Close() {
+    const bool ok = CloseHandle(h_) != 0;
+    h_ = INVALID_HANDLE_VALUE;
+    return ok;
+  }
+
+ private:
+  HANDLE h_;
+};
+
+// An open disk file. A folder does not open (that would take FILE_FLAG_BACKUP_SEMANTICS), and a
+// device or pipe that opens is no text file here.
+class Win32FileSource : public FileSource {
+ public:
+  bool Open(const std::u16string& path) {
+    if (!UsablePath(path)) return false;
+    file_ = std::make_unique<Handle>(
+        CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file_->valid()) return false;
+    if (GetFileType(file_->get()) != FILE_TYPE_DISK) return false;
+    LARGE_INTEGER bytes;
+    if (GetFileSizeEx(file_->get(), &bytes) && bytes.QuadPart > 0)
+      size_ = static_cast<std::uint64_t>(bytes.QuadPart);
+    return true;
+  }
+  std::ptrdiff_t Read(unsigned char* to, std::size_t n) override {
+    DWORD got = 0;
+    const DWORD room = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
+    if (!ReadFile(file_->get(), to, room, &got, nullptr)) return -1;
+    return static_cast<std::ptrdiff_t>(got);
+  }
+  // The file's size when it was opened (0 when unknown): the reader plans its arrays by it.
+  std::uint64_t Size() const override { return size_; }
+
+ private:
+  std::unique_ptr<Handle> file_;
+  std::uint64_t size_ = 0;
+};
+
+class Win32NewFile : public NewFile {
+ public:
+  bool Create(const std::u16string& path, const std::u16string& like) {
+    // The attributes its owner gave the file it replaces (hidden, say) go over to the new one;
+    // read-only never does, as such a file is not replaced.
+    const DWORD old = GetFileAttributesW(Wide(like));
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    if (old != INVALID_FILE_ATTRIBUTES) {
+      const DWORD kept = old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+      if (kept != 0) attributes = kept;
+    }
+    // CREATE_NEW: never into a file someone else has just put there. One of the name can only be
+    // a temporary of an earlier process with this id. Not shared: nobody reads it half-written.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const HANDLE h =
+          CreateFileW(Wide(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+      const DWORD error = GetLastError();
+      file_ = std::make_unique<Handle>(h);
+      if (file_->valid() || error != ERROR_FILE_EXISTS || attempt > 0 || !DeleteFileW(Wide(path)))
+        break;
+    }
+    // A device name ("NUL") opens as the device.
+    return file_->valid() && GetFileType(file_->get()) == FILE_TYPE_DISK;
+  }
+  bool Write(const char* p, std::size_t left) override {
+    while (left > 0) {
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(left, 1u << 30));
+      DWORD put = 0;
+      if (!WriteFile(file_->get(), p, chunk, &put, nullptr) || put == 0) return false;
+      p += put;
+      left -= put;
+    }
+    return true;
+  }
+  bool Finish() override {
+    const bool flushed = FlushFileBuffers(file_->get()) != 0;
+    // A full disk or a network file can report its failure only at close.
+    return file_->Close() && flushed;
+  }
+
+ private:
+  std::unique_ptr<Handle> file_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileSource> OpenFileSource(const std::u16string& path) {
+  auto file = std::make_unique<Win32FileSource>();
+  if (!file->Open(path)) return nullptr;
+  return file;
+}
+
+std::unique_ptr<NewFile> CreateNewFile(const std::u16string& path, const std::u16string& like) {
+  if (!UsablePath(path) || !UsablePath(like)) return nullptr;
+  auto file = std::make_unique<Win32NewFile>();
+  if (!file->Create(path, like)) return nullptr;
+  return file;
+}
+
+std::u16string FileBehind(const std::u16string& path) {
+  // Symbolic links take a privilege to make here; the tool's files are never one.
+  return path;
+}
+
+bool MayReplace(const std::u16string& path) {
+  if (!UsablePath(path)) return false;
+  const DWORD attributes = GetFileAttributesW(Wide(path));
+  if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  return !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
+}
+
+bool MoveOver(const std::u16string& from, const std::u16string& to) {
+  // Write-through: the call returns once the rename is on the disk.
+  return UsablePath(from) && UsablePath(to) &&
+         MoveFileExW(Wide(from), Wide(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+std::vector<std::u16string> FilesStartingWith(const std::u16string& folder,
+                                              const std::u16string& prefix) {
+  std::vector<std::u16string> names;
+  const std::u16string pattern = folder + prefix + u"*";
+  if (!UsablePath(pattern)) return names;
+  WIN32_FIND_DATAW found;
+  const HANDLE search =
+      FindFirstFileExW(Wide(pattern), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  try {
+    do {
+      const std::u16string name(reinterpret_cast<const char16_t*>(found.cFileName));
+      // The pattern also matches the short names of the old file system: the long one decides.
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+          name.compare(0, prefix.size(), prefix) == 0)
+        names.push_back(name);
+    } while (FindNextFileW(search, &found));
+  } catch (...) {
+    FindClose(search);
+    throw;
+  }
+  FindClose(search);
+  return names;
+}
+
+std::uint32_t CurrentProcessId() {
+  return GetCurrentProcessId();
+}
+
+bool ProcessRunning(std::uint32_t id) {
+  Handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+  // One that may not be looked at runs all the same.
+  if (!process.valid()) return GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD code = 0;
+  return GetExitCodeProcess(process.get(), &code) && code == STILL_ACTIVE;
 }
 
 // Decodes `n` ANSI bytes into `out`, which has room for `n` code units (every character of an
@@ -86,46 +290,6 @@ std::size_t DecodeAnsiInto(const unsigned char* p, std::size_t n, char16_t* out)
   return o;
 }
 
-bool IsHighSurrogate(char16_t c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-// Appends the ANSI form of `part` as the system converts it; false when it refuses.
-bool AppendConverted(std::u16string_view part, std::string& out, bool* usedDefault) {
-  if (usedDefault) *usedDefault = false;
-  // Most lines are numbers: plain ASCII needs no conversion.
-  if (std::all_of(part.begin(), part.end(), [](char16_t c) { return c < 0x80; })) {
-    for (char16_t c : part) out += static_cast<char>(c);
-    return true;
-  }
-  if (part.size() > static_cast<std::size_t>(INT32_MAX / 4)) return false;
-  const wchar_t* w = reinterpret_cast<const wchar_t*>(part.data());
-  const int units = static_cast<int>(part.size());
-  BOOL used = FALSE;
-  // The UTF-8 code page takes no default-character arguments; it holds every character anyway.
-  BOOL* usedArg = usedDefault && GetACP() != CP_UTF8 ? &used : nullptr;
-  const int need = WideCharToMultiByte(CP_ACP, 0, w, units, nullptr, 0, nullptr, nullptr);
-  if (need <= 0) return false;
-  const std::size_t at = out.size();
-  out.resize(at + static_cast<std::size_t>(need));
-  const int put = WideCharToMultiByte(CP_ACP, 0, w, units, out.data() + at, need, nullptr, usedArg);
-  if (put <= 0) return false;
-  out.resize(at + static_cast<std::size_t>(put));
-  if (usedDefault) *usedDefault = used != FALSE;
-  return true;
-}
-
-// The code page's substitute for a character it cannot hold.
-char AnsiDefaultChar() {
-  CPINFO info{};
-  if (GetCPInfo(CP_ACP, &info) && info.DefaultChar[0] != 0 && info.DefaultChar[1] == 0)
-    return static_cast<char>(info.DefaultChar[0]);
-  return '?';
-}
-
 // Appends the ANSI form of `text`; characters the code page cannot hold get its default
 // character, one for each: a character beyond the first plane is one character, where the
 // system would substitute both halves of its surrogate pair.
@@ -146,156 +310,6 @@ bool AppendAnsi(std::u16string_view text, std::string& out) {
     ++i;
   }
   return AppendConverted(text.substr(from), out, nullptr);
-}
-
-class Handle {
- public:
-  explicit Handle(HANDLE h) : h_(h) {}
-  ~Handle() {
-    if (valid()) CloseHandle(h_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
-  HANDLE get() const { return h_; }
-  // Closes now and tells whether the system accepted it (a network file can fail here).
-  bool Close() {
-    const bool ok = CloseHandle(h_) != 0;
-    h_ = INVALID_HANDLE_VALUE;
-    return ok;
-  }
-
- private:
-  HANDLE h_;
-};
-
-// An open disk file. A folder does not open (that would take FILE_FLAG_BACKUP_SEMANTICS), and a
-// device or pipe that opens is no text file here.
-class FileSource : public ByteSource {
- public:
-  bool Open(const std::u16string& path) {
-    if (!UsablePath(path)) return false;
-    file_ = std::make_unique<Handle>(
-        CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file_->valid()) return false;
-    if (GetFileType(file_->get()) != FILE_TYPE_DISK) return false;
-    LARGE_INTEGER bytes;
-    if (GetFileSizeEx(file_->get(), &bytes) && bytes.QuadPart > 0)
-      size_ = static_cast<std::uint64_t>(bytes.QuadPart);
-    return true;
-  }
-  std::ptrdiff_t Read(unsigned char* to, std::size_t n) override {
-    DWORD got = 0;
-    const DWORD room = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
-    if (!ReadFile(file_->get(), to, room, &got, nullptr)) return -1;
-    return static_cast<std::ptrdiff_t>(got);
-  }
-  // The file's size when it was opened (0 when unknown): the reader plans its arrays by it.
-  std::uint64_t size() const { return size_; }
-
- private:
-  std::unique_ptr<Handle> file_;
-  std::uint64_t size_ = 0;
-};
-
-bool WriteAll(HANDLE file, const std::string& bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(left, 1u << 30));
-    DWORD put = 0;
-    if (!WriteFile(file, p, chunk, &put, nullptr) || put == 0) return false;
-    p += put;
-    left -= put;
-  }
-  return true;
-}
-
-std::atomic<EscapeOverride> gEscapeOverride{EscapeOverride::None};
-
-}  // namespace
-
-bool LoadTextFile(const std::u16string& path, Encoding& encoding, const LineSink& onLine) {
-  try {
-    FileSource file;
-    if (!file.Open(path)) return false;
-    return ReadTextLines(file, file.size(), DecodeAnsiInto, encoding, onLine);
-  } catch (...) {
-    // Out of memory for an absurdly long line: as unreadable.
-    return false;
-  }
-}
-
-bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& lines,
-                   Encoding& encoding) {
-  try {
-    std::vector<std::u16string> got;
-    const bool ok =
-        LoadTextFile(path, encoding, [&](std::u16string_view line) { got.emplace_back(line); });
-    if (ok) lines = std::move(got);
-    return ok;
-  } catch (...) {
-    return false;
-  }
-}
-
-bool SaveTextLines(const std::u16string& path, const std::u16string* lines, std::size_t count,
-                   bool utf8) {
-  if (lines == nullptr && count > 0) return false;
-  if (!UsablePath(path)) return false;
-  try {
-    // Opened as it is and emptied, rather than created anew: a file made hidden by its owner
-    // stays writable, and keeps its attributes and permissions.
-    Handle file(CreateFileW(Wide(path), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) return false;
-    if (GetFileType(file.get()) != FILE_TYPE_DISK || !SetEndOfFile(file.get())) return false;
-    constexpr std::size_t kChunk = 1 << 16;
-    std::string chunk;
-    chunk.reserve(kChunk + 1024);
-    if (utf8) chunk = "\xEF\xBB\xBF";
-    bool ok = true;
-    for (std::size_t k = 0; k < count && ok; ++k) {
-      if (utf8)
-        AppendUtf16AsUtf8(lines[k], chunk);
-      else
-        ok = AppendAnsi(lines[k], chunk);
-      chunk += "\r\n";
-      if (ok && chunk.size() >= kChunk) {
-        ok = WriteAll(file.get(), chunk);
-        chunk.clear();
-      }
-    }
-    if (ok) ok = WriteAll(file.get(), chunk);
-    // A full disk or a network file can report its failure only at close.
-    if (!file.Close()) ok = false;
-    return ok;
-  } catch (...) {
-    return false;
-  }
-}
-
-std::u16string AnsiToUtf16(std::string_view bytes) {
-  try {
-    std::u16string out(bytes.size(), u'\0');
-    out.resize(DecodeAnsiInto(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                              out.data()));
-    return out;
-  } catch (...) {
-    return {};
-  }
-}
-
-std::string Utf16ToAnsi(std::u16string_view text) {
-  try {
-    std::string out;
-    out.reserve(text.size());
-    if (!AppendAnsi(text, out)) return {};
-    return out;
-  } catch (...) {
-    return {};
-  }
 }
 
 bool FileExists(const std::u16string& path) {
@@ -319,20 +333,8 @@ bool RemoveFile(const std::u16string& path) {
   return DeleteFileW(Wide(path)) != 0;
 }
 
-bool EscapeKeyDown() {
-  switch (gEscapeOverride.load()) {
-    case EscapeOverride::Up:
-      return false;
-    case EscapeOverride::Down:
-      return true;
-    case EscapeOverride::None:
-      break;
-  }
+bool SystemEscapeKeyDown() {
   return (static_cast<unsigned short>(GetAsyncKeyState(VK_ESCAPE)) & 0x8000u) != 0;
-}
-
-void SetEscapeOverride(EscapeOverride state) {
-  gEscapeOverride.store(state);
 }
 
 void PreferLargePages(void*, std::size_t) {

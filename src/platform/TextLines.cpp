@@ -1,6 +1,7 @@
 // Cutting a text file into lines: byte-order marks, the three encodings, the three line ends.
 // A file of tens of megabytes passes through here, so the byte encodings are scanned sixteen
-// bytes at a time, and pure ASCII lines are widened during the scan.
+// bytes at a time, and pure ASCII lines are widened during the scan. And the way back: lines
+// joined with CR LF in one of the two encodings the tool writes.
 #include "TextLines.h"
 
 #include <algorithm>
@@ -199,6 +200,27 @@ bool ReadTextLines(ByteSource& source, std::uint64_t fileSize, AnsiDecoder decod
     default:
       return SplitByteLines(in, encoding == Encoding::Utf8, decodeAnsi, onLine);
   }
+}
+
+bool WriteTextLines(ByteSink& sink, const std::u16string* lines, std::size_t count, bool utf8,
+                    AnsiEncoder encodeAnsi) {
+  // Pieces of 64 KB: few system calls, and no copy of a big answer in memory.
+  constexpr std::size_t kChunk = 1 << 16;
+  std::string chunk;
+  chunk.reserve(kChunk + 1024);
+  if (utf8) chunk = "\xEF\xBB\xBF";
+  for (std::size_t k = 0; k < count; ++k) {
+    if (utf8)
+      AppendUtf16AsUtf8(lines[k], chunk);
+    else if (!encodeAnsi(lines[k], chunk))
+      return false;
+    chunk += "\r\n";
+    if (chunk.size() >= kChunk) {
+      if (!sink.Write(chunk.data(), chunk.size())) return false;
+      chunk.clear();
+    }
+  }
+  return sink.Write(chunk.data(), chunk.size());
 }
 
 }  // namespace platform

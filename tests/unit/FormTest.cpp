@@ -156,7 +156,7 @@ const LifecycleRow kLifecycle[] = {
      false,
      std::vector<std::string>{"lg3", "ly5", "lc9", "lt1", "lw0", "lg2"},
      DatWith({{3, "3"}})},
-    {"a number beyond the switches", {"/R15"}, kHost, {}, false, {}, false, kStart, kDefaultDat},
+    {"a number beyond the switches", {"/R18"}, kHost, {}, false, {}, false, kStart, kDefaultDat},
     {"immediate switch",
      {"/R9"},
      kHost,
@@ -229,6 +229,16 @@ const LifecycleRow kLifecycle[] = {
      false,
      std::nullopt,
      DatWith({{3, "3"}, {4, "10"}, {5, "19"}, {6, "25"}})},
+    // A list whose index lies outside its items has no selection: index -1.
+    {"settings page with indexes outside the lists",
+     {},
+     kHost,
+     {},
+     true,
+     {"ComboBox1=17", "ComboBox2=-3", "ComboBox3=51", "ok"},
+     false,
+     std::nullopt,
+     DatWith({{3, "-2"}, {4, "-2"}, {5, "-1"}})},
 };
 
 TEST_F(FormTest, Lifecycle) {
@@ -254,6 +264,7 @@ TEST_F(FormTest, Lifecycle) {
     EXPECT_EQ(Read("JWC_TEMP.TXT").value_or(""), row.host ? row.host : "");
     f->FormClose();
     EXPECT_EQ(f->JG, nullptr);
+    EXPECT_TRUE(f->CloseRequested);  // however it closed, the form stays closed
 
     if (row.temp) {
       EXPECT_EQ(Lines("JWC_TEMP.TXT"), *row.temp);
@@ -498,10 +509,17 @@ TEST_F(FormTest, OkTestsEachParameter) {
       {"/R13", {"725", "10", "2"}, true, ParamsWith({{14, "5"}})},
       {"/R13", {"-725", "0", "2"}, false, ParamsWith({{14, "355"}, {15, "0"}})},
       {"/R13", {"-1e-20", "10", "2"}, true, ParamsWith({{14, "0"}})},
+      {"/R13", {"0.1", "10", "2"}, true, ParamsWith({{14, "0.1"}})},  // no turn added and taken
       {"/R13", {"360", "-5", "1"}, true, ParamsWith({{14, "0"}, {15, "-5"}, {16, "1"}})},
       {"/R13", {"0", "10", "-1"}, false, ParamsWith({{16, "-1"}})},
+      {"/R13", {"0", "10", "10000"}, true, ParamsWith({{16, "10000"}})},
+      {"/R13", {"0", "10", "10001"}, false, ParamsWith({{16, "10001"}})},
       {"/R14", {"-90", "-10", "3"}, true, ParamsWith({{17, "270"}, {18, "-10"}, {19, "3"}})},
       {"/R14", {"10", "1e-11", "3"}, false, ParamsWith({{17, "10"}, {18, "1E-11"}, {19, "3"}})},
+      {"/R14", {"0", "10", "0"}, false, ParamsWith({{19, "0"}})},
+      {"/R14", {"0", "10", "1"}, true, ParamsWith({{19, "1"}})},
+      {"/R14", {"0", "10", "10000"}, true, ParamsWith({{19, "10000"}})},
+      {"/R14", {"0", "10", "10001"}, false, ParamsWith({{19, "10001"}})},
       // So large that a turn of 360 no longer changes it: it still ends, at the exact remainder.
       {"/R14", {"1e20", "10", "2"}, true, ParamsWith({{17, "280"}})},
       {"/R14", {"-1.7976931348623157e308", "10", "2"}, true, ParamsWith({{17, "232"}})},
@@ -627,10 +645,11 @@ TEST_F(FormTest, ThirdIsSavedWithFifteenDigits) {
   EXPECT_EQ(g->c12_r, 0.333333333333333);
 }
 
-// A write that breaks off half-way leaves no settings file: the next start takes the defaults
-// instead of a truncated list.
-TEST_F(FormTest, FailedSettingsWriteLeavesNoFile) {
-  Write("w326.dat", "\xEF\xBB\xBF" + Crlf(DatWith({{3, "3"}})));
+// A write that breaks off half-way (a full disk, a quota) loses nothing: the settings file is
+// replaced whole or not at all.
+TEST_F(FormTest, FailedSettingsWriteKeepsTheOldFile) {
+  const std::string settings = "\xEF\xBB\xBF" + Crlf(DatWith({{3, "3"}}));
+  Write("w326.dat", settings);
   auto f = Make({});
   f->FormShow();
   EXPECT_EQ(f->lgrp, 3);
@@ -645,7 +664,9 @@ TEST_F(FormTest, FailedSettingsWriteLeavesNoFile) {
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldHandler);
 
-  EXPECT_FALSE(Read("w326.dat")) << "a partial settings file is left";
+  // The settings of the last run stay as they were, rather than none; no temporary is left.
+  EXPECT_EQ(Read("w326.dat"), settings);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(FormTest, SettingsFileThatIsAFolder) {
@@ -777,6 +798,20 @@ TEST_F(CommandTest, ConcentricCirclesStopBeforeZero) {
   }
 }
 
+// A store emptied by hand (DataFree) before the OK has no indicated points left: the command
+// works from the origin rather than reading the emptied list.
+TEST_F(CommandTest, AFreedStoreHasNoIndicatedPoints) {
+  Write("JWC_TEMP.TXT", "hp1 1 2\r\n");
+  auto f = Make({"/R12"});
+  f->FormShow();
+  f->JG->DataFree();
+  f->EditA3.Text = u"1";
+  f->Button1Click();
+  ASSERT_TRUE(f->CloseRequested);
+  ASSERT_EQ(f->JG->t_MemN, 1);
+  EXPECT_EQ(f->JG->t_Mem[0], u"ci 0 0 100");
+}
+
 TEST_F(CommandTest, CircleOrEllipse) {
   struct Row {
     std::vector<std::string> edits;
@@ -842,6 +877,55 @@ TEST_F(CommandTest, ParallelSeriesDirections) {
       EXPECT_NEAR(g.x1 - r.mids[i].x, 5e7 * std::cos(r.dirDeg * kDeg), 1e-6);
       EXPECT_NEAR(g.y1 - r.mids[i].y, 5e7 * std::sin(r.dirDeg * kDeg), 1e-6);
     }
+  }
+}
+
+// "/R17" runs at once: the points are in the buffer when the show handler returns.
+class StepPointsTest : public FormTest {
+ protected:
+  std::vector<Pt> Points(const std::string& host, const std::string& step) {
+    Write("JWC_TEMP.TXT", host);
+    form_ = Make({"/R17", step});
+    form_->FormShow();
+    EXPECT_TRUE(form_->CloseRequested);
+    return form_->JG ? PointsOf(*form_->JG, 0) : std::vector<Pt>{};
+  }
+  std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(StepPointsTest, AtMostTenThousandOnEachEntity) {
+  // Every kind of entity, and both starts of an arc (from 0 on a whole one, one step in on an
+  // open one), each far from the others, with a step that would give far more points.
+  const std::string host =
+      "0 0 1 0\r\n"
+      "ci 100 0 1\r\n"
+      "ci 200 0 1 0 360 1 0\r\n"
+      "ci 300 0 1 10 350 1 0\r\n"
+      "ci 400 0 1 0 360 0.5 20\r\n"
+      "ci 500 0 1 10 350 2 20\r\n";
+  const std::vector<Pt> pts = Points(host, "1e-6");
+  std::vector<int> count(6, 0);
+  for (const Pt& p : pts) {
+    const long slot = std::lround(p.x / 100);
+    ASSERT_GE(slot, 0);
+    ASSERT_LT(slot, 6);
+    ++count[static_cast<std::size_t>(slot)];
+  }
+  for (int n : count) EXPECT_EQ(n, 10000);
+}
+
+TEST_F(StepPointsTest, FlattenedEllipseIsWalkedAsItsSegment) {
+  // Flattened to 1e-8, the arc of radius 1 from 30 to 300 degrees runs along the x axis from
+  // cos 30 to -1 and back to cos 300 = 0.5, to within 1e-15 in length: the k-th point lies
+  // k * 0.3 along that path. The walk has to turn sharply at -1, inside a piece of the span.
+  const std::vector<Pt> pts = Points("ci 0 0 1 30 300 1e-8 0\r\n", "0.3");
+  const double start = std::sqrt(3.0) / 2, total = (start + 1) + 1.5;
+  ASSERT_EQ(pts.size(), static_cast<std::size_t>(total / 0.3));
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    const double s = 0.3 * static_cast<double>(i + 1);
+    const double x = s <= start + 1 ? start - s : s - start - 2;
+    EXPECT_NEAR(pts[i].x, x, 1e-12) << "point " << i + 1;
+    EXPECT_NEAR(pts[i].y, 0, 1e-8) << "point " << i + 1;
   }
 }
 

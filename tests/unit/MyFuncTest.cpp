@@ -146,6 +146,8 @@ TEST(StrToFloatZero, ReadsTheStrictGrammar) {
       {u"0.1", 0.1},
       {u"-1E-5", -1e-5},
       {u"123456789012345678901234567890", 123456789012345678901234567890.0},
+      // Twenty digits whose gathered value wraps to 1: only from_chars reads them right.
+      {u"18446744073709551617", 18446744073709551617.0},
       {u"1.7976931348623157e308", std::numeric_limits<double>::max()},
       // Just above the largest Double, yet nearer to it than to the next power of two.
       {u"1.7976931348623158e308", std::numeric_limits<double>::max()},
@@ -167,9 +169,13 @@ TEST(StrToFloatZero, RejectsEverythingElseAsZero) {
 }
 
 TEST(StrToFloatZero, BeyondTheRangeIsZeroAndUnderflowIsTheNearestDouble) {
-  for (const std::u16string t : {u"1e309", u"-1e400", u"1.7976931348623159e308",
-                                 u"1e99999999999999999999", u"123456789e99999"})
+  // A number too large has no sign left: only a tiny negative one reads as -0.
+  for (const std::u16string t :
+       {u"1e309", u"-1e400", u"-1e+400", u"-0.001e400", u"1.7976931348623159e308",
+        u"1e99999999999999999999", u"123456789e99999"}) {
     EXPECT_EQ(StrToFloatZero(t), 0) << U8(t);
+    EXPECT_FALSE(std::signbit(StrToFloatZero(t))) << U8(t);
+  }
 
   const double tiny = std::numeric_limits<double>::denorm_min();
   EXPECT_EQ(StrToFloatZero(u"4.9e-324"), tiny);
@@ -181,9 +187,12 @@ TEST(StrToFloatZero, BeyondTheRangeIsZeroAndUnderflowIsTheNearestDouble) {
   const double below = StrToFloatZero(u"2.4703282292062327e-324");  // just below half
   EXPECT_EQ(below, 0);
   EXPECT_FALSE(std::signbit(below));
-  const double negBelow = StrToFloatZero(u"-1e-400");
-  EXPECT_EQ(negBelow, 0);
-  EXPECT_TRUE(std::signbit(negBelow));
+  for (const std::u16string& t :
+       {std::u16string(u"-1e-400"), u"-0." + std::u16string(700, u'0') + u"1e300"}) {
+    const double negBelow = StrToFloatZero(t);
+    EXPECT_EQ(negBelow, 0) << U8(t);
+    EXPECT_TRUE(std::signbit(negBelow)) << U8(t);
+  }
   EXPECT_EQ(StrToFloatZero(u"1e-99999999999999999999"), 0);
   EXPECT_EQ(StrToFloatZero(u"0.000000000000000000000000000000000000001e-300"), 0);
 }

@@ -85,23 +85,29 @@ TEST_F(SaveTest, FailuresLeaveNoFileAndRaiseNothing) {
 }
 
 TEST_F(SaveTest, AFileCutShortIsDeleted) {
-  // A file size limit makes the write fail half-way, as a full disk would.
   TJGdata jg;
   for (int i = 0; i < 20000; ++i) jg.S_Line(0, 0, i + 1, 1);
+  ASSERT_TRUE(jg.SaveTempFile(Path("JWC_TEMP.TXT")));
+  const auto whole = fs::file_size(dir_ / "JWC_TEMP.TXT");
+  ASSERT_GT(whole, 4096u);
+  // A file size limit makes the write fail half-way, as a full disk would, or only at the very
+  // last byte.
   struct rlimit old {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto* oldHandler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool saved = jg.SaveTempFile(Path("JWC_TEMP.TXT"));
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
-  EXPECT_FALSE(saved);
-  EXPECT_FALSE(fs::exists(dir_ / "JWC_TEMP.TXT"));
+  for (const rlim_t limit : {rlim_t{4096}, static_cast<rlim_t>(whole - 1)}) {
+    auto* oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = limit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = jg.SaveTempFile(Path("JWC_TEMP.TXT"));
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved) << limit;
+    EXPECT_FALSE(fs::exists(dir_ / "JWC_TEMP.TXT")) << limit;
+  }
   // the same buffer saves whole once the limit is gone
   EXPECT_TRUE(jg.SaveTempFile(Path("JWC_TEMP.TXT")));
-  EXPECT_GT(fs::file_size(dir_ / "JWC_TEMP.TXT"), 4096u);
+  EXPECT_EQ(fs::file_size(dir_ / "JWC_TEMP.TXT"), whole);
 }
 
 TEST(PolylineBuffer, GrowsByOneSegmentAndIsReleased) {

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
+#if !defined(_WIN32)
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -152,7 +159,9 @@ TEST_F(PlatformFiles, LoadFailsOnMissingFilesAndFolders) {
   for (const std::u16string& path :
        {Path("missing.txt"), Path("sub"), Path("missing/there.txt"), std::u16string(),
         // A NUL in the name must not cut it down to the name of another file.
-        Path("there.txt") + u'\0' + u"x"}) {
+        Path("there.txt") + u'\0' + u"x",
+        // A regular file whose first read fails (the memory at address 0).
+        std::u16string(u"/proc/self/mem")}) {
     bool called = false;
     Encoding enc = Encoding::Ansi;
     EXPECT_FALSE(platform::LoadTextFile(path, enc, [&](std::u16string_view) { called = true; }))
@@ -187,6 +196,17 @@ TEST_F(PlatformFiles, LinesAcrossTheReadBuffer) {
     EXPECT_EQ(lines[0], std::u16string(n, u'a')) << n;
     EXPECT_EQ(lines[1], u"b");
     EXPECT_EQ(lines[2], u"c\uFFFD");
+  }
+  // A UTF-16 file refilled once, whose last unit is a CR: nothing behind it is read, not even
+  // what the buffer still holds from before the refill (line ends all of it).
+  for (const bool bigEndian : {false, true}) {
+    Write("cr16.txt", (bigEndian ? "\xFE\xFF" : "\xFF\xFE") +
+                          Utf16Bytes(std::u16string(131070, u'\n') + u"z\r", bigEndian));
+    std::vector<std::u16string> lines;
+    Encoding enc;
+    ASSERT_TRUE(Load("cr16.txt", lines, enc));
+    ASSERT_EQ(lines.size(), 131071u) << bigEndian;
+    EXPECT_EQ(lines.back(), u"z") << bigEndian;
   }
   const std::string huge(3'000'000, 'z');
   Write("huge.txt", "\xEF\xBB\xBF" + huge + "\n\xE6\x97\xA5" + huge);
@@ -245,9 +265,10 @@ TEST_F(PlatformFiles, SaveSubstitutesWhatTheEncodingCannotHold) {
   // One "?" per character the code page lacks; a surrogate pair is one character.
   const std::u16string ansi[] = {
       u"a\u00E9b\U0001F600c\xD800"
-      "d\u20AC\xDC00"};
+      "d\u20AC\xDC00"
+      "\uFF71\U000103FF"};  // the highest low surrogate, behind a unit above all surrogates
   ASSERT_TRUE(platform::SaveTextLines(Path("a.txt"), ansi, 1, false));
-  EXPECT_EQ(Read("a.txt"), "a?b?c?d??\r\n");
+  EXPECT_EQ(Read("a.txt"), "a?b?c?d??\xB1?\r\n");
   const std::u16string utf8[] = {u"x\xD800y"};
   ASSERT_TRUE(platform::SaveTextLines(Path("u.txt"), utf8, 1, true));
   EXPECT_EQ(Read("u.txt"), "\xEF\xBB\xBFx\xEF\xBF\xBDy\r\n");
@@ -266,6 +287,9 @@ TEST_F(PlatformFiles, SaveReplacesAndFailsWhereItCannotWrite) {
   EXPECT_FALSE(platform::SaveTextLines(u"", one, 1, false));
   EXPECT_FALSE(platform::SaveTextLines(Path("n.txt") + u'\0', one, 1, false));
   EXPECT_FALSE(std::filesystem::exists(Native("n.txt")));
+  // An unpaired surrogate would name another file (U+FFFD): refused, whatever follows it.
+  for (const std::u16string tail : {u"\xD83D", u"\xD83Dx", u"\xD83D\uFF71", u"\xDE00"})
+    EXPECT_FALSE(platform::SaveTextLines(Path("s") + tail, one, 1, false)) << Hex(tail);
 }
 
 TEST_F(PlatformFiles, SaveFailsOnAFullDevice) {
@@ -274,6 +298,134 @@ TEST_F(PlatformFiles, SaveFailsOnAFullDevice) {
   EXPECT_FALSE(platform::SaveTextLines(u"/dev/full", lines.data(), lines.size(), true));
   EXPECT_FALSE(platform::SaveTextLines(u"/dev/full", lines.data(), 1, false));
 }
+
+#if !defined(_WIN32)
+// POSIX only: permission bits, symbolic links, processes and file-size limits as POSIX has them.
+
+// What a folder holds: each name with its kind and content ("dir" for a folder, "-> X" for a
+// link to X), to show that nothing beyond the expected changed.
+std::map<std::string, std::string> Contents(const std::string& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (e.is_symlink()) {
+      out[name] = "-> " + std::filesystem::read_symlink(e.path()).string();
+    } else if (e.is_directory()) {
+      out[name] = "dir";
+    } else {
+      std::ifstream in(e.path(), std::ios::binary);
+      out[name] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+  }
+  return out;
+}
+
+TEST_F(PlatformFiles, SaveKeepsPermissionsAndLinks) {
+  const std::u16string one[] = {u"new"};
+  Write("a.txt", "old");
+  ASSERT_EQ(chmod(Native("a.txt").c_str(), 0604), 0);
+  ASSERT_TRUE(platform::SaveTextLines(Path("a.txt"), one, 1, false));
+  struct stat st {};
+  ASSERT_EQ(stat(Native("a.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+
+  // A link stays and leads to the new content, one that leads nowhere yet too.
+  std::filesystem::create_directory(Native("real"));
+  Write("real/b.txt", "old");
+  std::filesystem::create_symlink("real/b.txt", Native("link"));
+  std::filesystem::create_symlink("real/gone.txt", Native("dangling"));
+  ASSERT_TRUE(platform::SaveTextLines(Path("link"), one, 1, false));
+  ASSERT_TRUE(platform::SaveTextLines(Path("dangling"), one, 1, false));
+  EXPECT_EQ(Contents(dir_), (std::map<std::string, std::string>{{"a.txt", "new\r\n"},
+                                                                {"dangling", "-> real/gone.txt"},
+                                                                {"link", "-> real/b.txt"},
+                                                                {"real", "dir"}}));
+  EXPECT_EQ(Contents(Native("real")),
+            (std::map<std::string, std::string>{{"b.txt", "new\r\n"}, {"gone.txt", "new\r\n"}}));
+}
+
+TEST_F(PlatformFiles, AFailedSaveLeavesTheOldFileAndNoTemporary) {
+  Write("a.txt", "the old file\r\n");
+  const std::vector<std::u16string> lines(2000, u"a longer line than the limit allows");
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool saved = platform::SaveTextLines(Path("a.txt"), lines.data(), lines.size(), true);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(Contents(dir_), (std::map<std::string, std::string>{{"a.txt", "the old file\r\n"}}));
+}
+
+TEST_F(PlatformFiles, LeftTemporariesAreRemovedOnlyWhenOursAndTheirProcessIsGone) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string gone = std::to_string(child), self = std::to_string(getpid()),
+                    running = std::to_string(getppid());
+  const std::string removed[] = {"JWC_TEMP.TXT.w326-" + gone + ".tmp",
+                                 "JWC_TEMP.TXT.w326-" + self + ".tmp"};
+  const std::string kept[] = {"JWC_TEMP.TXT",
+                              "JWC_TEMP.TXT.w326-" + running + ".tmp",
+                              "JWC_TEMP.TXT.w326-" + gone + ".tmp.bak",
+                              "JWC_TEMP.TXT.w326-" + gone + "x.tmp",
+                              "JWC_TEMP.TXT.w326-.tmp",
+                              "JWC_TEMP.TXT.w326-99999999999.tmp",
+                              "JWC_TEMP.TXT.w326-" + gone + ".TMP",
+                              "JWC_TEMP.TX.w326-" + gone + ".tmp",
+                              "w326.dat.w326-" + gone + ".tmp"};
+  for (const std::string& name : removed) Write(name, "x");
+  for (const std::string& name : kept) Write(name, "x");
+  std::filesystem::create_directory(Native("JWC_TEMP.TXT.w326-1.tmp"));
+  platform::RemoveLeftTemporaries(Path("JWC_TEMP.TXT"));
+  std::map<std::string, std::string> want{{"JWC_TEMP.TXT.w326-1.tmp", "dir"}};
+  for (const std::string& name : kept) want[name] = "x";
+  EXPECT_EQ(Contents(dir_), want);
+}
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Out of memory for one absurdly long line, loading or saving, is a failure and never reported
+// as done. A limit on the address space just above what the process holds makes it happen.
+TEST_F(PlatformFiles, RunningOutOfMemoryFails) {
+  if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's shadow memory needs the address space";
+  const std::size_t n = 24u << 20;
+  Write("long.txt", std::string(n, 'a'));
+  const std::u16string line(n, u'a');
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  if (pages <= 0) GTEST_SKIP() << "no /proc/self/statm";
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+  struct rlimit tight = old;
+  tight.rlim_cur =
+      static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (8u << 20);
+  if (old.rlim_cur != RLIM_INFINITY && old.rlim_cur < tight.rlim_cur) GTEST_SKIP();
+  Encoding enc;
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+  const bool loaded = platform::LoadTextFile(Path("long.txt"), enc, [](std::u16string_view) {});
+  const bool saved = platform::SaveTextLines(Path("out.txt"), &line, 1, true);
+  setrlimit(RLIMIT_AS, &old);
+  EXPECT_FALSE(loaded);
+  EXPECT_FALSE(saved);
+  // With the memory back, both go through.
+  std::size_t got = 0;
+  EXPECT_TRUE(platform::LoadTextFile(Path("long.txt"), enc,
+                                     [&](std::u16string_view l) { got = l.size(); }));
+  EXPECT_EQ(got, n);
+  EXPECT_TRUE(platform::SaveTextLines(Path("out.txt"), &line, 1, true));
+}
+
+#endif
 
 TEST_F(PlatformFiles, JapaneseFileName) {
   const std::string name = "日本語ファイル ｱ.txt";
@@ -287,6 +439,18 @@ TEST_F(PlatformFiles, JapaneseFileName) {
   EXPECT_EQ(back, (std::vector<std::u16string>{u"一", u"二"}));
   EXPECT_TRUE(platform::RemoveFile(Path(name)));
   EXPECT_FALSE(platform::FileExists(Path(name)));
+
+  // A relative name whose very first character lies beyond the BMP (a surrogate pair), and a
+  // pair behind a character above the surrogates.
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  const std::u16string astral = u"\U0001F600\uFF71\U0001F600.txt";
+  EXPECT_TRUE(platform::SaveTextLines(astral, lines, 1, true));
+  EXPECT_TRUE(platform::FileExists(astral));
+  EXPECT_TRUE(platform::LoadTextLines(astral, back, enc));
+  EXPECT_TRUE(platform::RemoveFile(astral));
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(back, (std::vector<std::u16string>{u"一"}));
 }
 
 TEST_F(PlatformFiles, FileExistsAndRemoveFile) {

@@ -148,49 +148,54 @@ TEST_F(ReemitTest, EachKindWritesItsCommandsInOrder) {
   } cases[] = {
       {"line",
        [](TJGdata& g) { g.A_Line(1, 2, 3, 4); },
-       {"lc4", "lt3", "lw6", "z1", "z3", "1 2 3 4"}},
+       {"lc104", "lt13", "lw6", "z1", "z3", "1 2 3 4"}},
       {"circle",
        [](TJGdata& g) { g.A_Circle(1, 2, 5); },
-       {"lc4", "lt3", "lw6", "z1", "z3", "ci 1 2 5"}},
+       {"lc104", "lt13", "lw6", "z1", "z3", "ci 1 2 5"}},
       {"arc",
        [](TJGdata& g) { g.A_Arc(1, 2, 5, 10, 20, 0.5, 30); },
-       {"lc4", "lt3", "lw6", "z1", "z3", "ci 1 2 5 10 20 0.5 30"}},
-      {"point", [](TJGdata& g) { g.A_Ten(1, 2); }, {"pn4", "lw6", "z1", "z3", "pt 1 2"}},
+       {"lc104", "lt13", "lw6", "z1", "z3", "ci 1 2 5 10 20 0.5 30"}},
+      {"point", [](TJGdata& g) { g.A_Ten(1, 2); }, {"pn104", "lw6", "z1", "z3", "pt 1 2"}},
       {"mark",
        [](TJGdata& g) { g.A_Mark(1, 2, 3, 45, 4); },
-       {"pn4", "lw6", "z1", "z3", "pt 1 2 3 45 4"}},
+       {"pn104", "lw6", "z1", "z3", "pt 1 2 3 45 4"}},
       {"text",
-       [](TJGdata& g) { g.A_Text(3, 1, 2, 3, 4, u"a b"); },
-       {text[0], text[1], text[2], "z1", "z3", "cr 1 2 3 4 \"a b"}},
+       [](TJGdata& g) {
+         g.A_Mjs(0, 2, 2.5, 0.5, 105, 0);
+         g.A_Text(3, 1, 2, 3, 4, u"a b");
+       },
+       {"cn0 2 2.5 0.5 105", text[1], text[2], "z1", "z3", "cr 1 2 3 4 \"a b"}},
       {"dimension",
        [](TJGdata& g) { g.A_Dim(0, 0, 3, 4, 1, 2, 1, 0, u""); },
-       {"lc4", "lt3", "lw6", text[0], text[1], text[2], "z1", "z3", "msg", "0 0 3 4",
+       {"lc104", "lt13", "lw6", text[0], text[1], text[2], "z1", "z3", "msg", "0 0 3 4",
         "cs 1 2 1 0 \"", "5"}},
       {"solid2",
        [](TJGdata& g) { g.A_Solid2(1, 2, 3, 4); },
-       {"lc4", "lw6", "z1", "z3", "sl 1 2 3 4"}},
+       {"lc104", "lw6", "z1", "z3", "sl 1 2 3 4"}},
       {"solid3",
        [](TJGdata& g) { g.A_Solid3(1, 2, 3, 4, 5, 7); },
-       {"lc4", "z1", "z3", "sl 1 2 3 4 5 7"}},
+       {"lc104", "z1", "z3", "sl 1 2 3 4 5 7"}},
       {"solid4",
        [](TJGdata& g) { g.A_Solid4(0, 0, 4, 0, 5, 3, 1, 2); },
-       {"lc4", "z1", "z3", "sl 0 0 4 0 5 3 1 2"}},
+       {"lc104", "z1", "z3", "sl 0 0 4 0 5 3 1 2"}},
       {"solidC",
        [](TJGdata& g) { g.A_SolidC(1, 2, 5, 0.5, 30, 10, 20, 5); },
-       {"lc4", "z1", "z3", "sc 1 2 5 0.5 30 10 20 5"}},
+       {"lc104", "z1", "z3", "sc 1 2 5 0.5 30 10 20 5"}},
       {"solidE",
        [](TJGdata& g) { g.A_SolidD(1, 2, 5, 0.5, 30, 10, 20, 100); },
-       {"lc4", "lw6", "z1", "z3", "se 1 2 5 0.5 30 10 20 100"}},
+       {"lc104", "lw6", "z1", "z3", "se 1 2 5 0.5 30 10 20 100"}},
       {"solidO",
        [](TJGdata& g) { g.A_SolidO(1, 2, 5, 0.5, 30, 10, 20, 2); },
-       {"lc4", "z1", "z3", "so 1 2 5 0.5 30 10 20 2"}},
+       {"lc104", "z1", "z3", "so 1 2 5 0.5 30 10 20 2"}},
       {"solidG",
        [](TJGdata& g) { g.A_SolidG(1, 2, 5, 0.5, 30, 10, 20, 2); },
-       {"lc4", "z1", "z3", "sg 1 2 5 0.5 30 10 20 2"}},
+       {"lc104", "z1", "z3", "sg 1 2 5 0.5 30 10 20 2"}},
   };
   Overrides o;
-  o.a3 = 4;
-  o.a4 = 3;
+  // Colour and line type beyond the list positions 1 to 9, which a conversion would change:
+  // the overrides are host codes.
+  o.a3 = 104;
+  o.a4 = 13;
   o.a5 = 6;
   for (const Case& c : cases) {
     d.DataInit();
@@ -236,14 +241,14 @@ TEST_F(ReemitTest, SolidColourFollowsStoredColourOrOverride) {
   d.A_SCol(255);
   d.A_Col(10, 0);
   d.A_Solid2(0, 0, 1, 1);
-  d.A_Col(3, 0);
+  d.A_Col(103, 0);  // a host code, written as it is
   d.A_SolidO(0, 0, 5, 1, 0, 0, 360, 2);
   const std::string s2 = "sl 0 0 1 1", so = "so 0 0 5 1 0 0 360 2";
   struct Case {
     int a3, a8;
     Lines want;
   } cases[] = {
-      {-1, 7, {"lg0", "ly0", "lc10 255", s2, "lc3", so}},
+      {-1, 7, {"lg0", "ly0", "lc10 255", s2, "lc103", so}},
       {10, 65280, {"lg0", "ly0", "lc10 65280", s2, so}},
       {10, -1, {"lg0", "ly0", "lc10 0", s2, so}},
       {5, 65280, {"lg0", "ly0", "lc5", s2, so}},
@@ -379,6 +384,7 @@ TEST_F(ReemitTest, S_EntLinePContinuesOnlyIntoTheSameCurve) {
       {1, -1, 4, true, 4, {LineText(2)}},       // next: position 0, curve 4
       {3, 0, 0, false, 0, {LineText(4)}},       // no curve: exactly what S_EntLine writes
       {3, 0, 9, false, 0, {LineText(4), "#"}},  // no curve inside an open block closes it
+      {7, 0, 4, false, 4, {}},                  // outside the store: nothing, the block stays
   };
   for (std::size_t k = 0; k < std::size(cases); ++k) {
     const Case& c = cases[k];

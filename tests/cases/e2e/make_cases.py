@@ -10,6 +10,11 @@ It rewrites only the folders it knows. Every number of the immediate switches is
 keep its text when the sine or cosine behind it is off by the small amounts in which the
 libraries of other systems differ near multiples of 90 degrees, so that the same files come out
 of the Windows build; a case that would be fragile stops the script.
+
+The points that "/R17" puts on an ellipse come from an integral that the tool works out with a
+quadrature of its own; here the length of the curve comes from the elliptic integral of the
+second kind in Carlson's symmetric form, inverted by Newton's method. Those cases are compared
+within a tolerance (their file "near"), not byte for byte.
 """
 import math
 import os
@@ -119,6 +124,29 @@ def rotate(x, y, ang):
     return x * c - y * s, x * s + y * c
 
 
+def rotate_point(x, y, cx, cy, ang):
+    """RotatePoint as the helper defines it: (x, y) turned about (cx, cy) by ang degrees. The
+    sum with cx keeps the sign of a zero as the helper does, which decides atan2 of it."""
+    t = ang * PI / 180
+    c, s = math.cos(t), math.sin(t)
+    return cx + (x - cx) * c - (y - cy) * s, cy + (x - cx) * s + (y - cy) * c
+
+
+def pdist(x1, y1, x2, y2):
+    dx, dy = x2 - x1, y2 - y1
+    return math.sqrt(dx * dx + dy * dy)
+
+
+def arc_span(sa, ea):
+    """An arc's span in (0, 360] degrees, whole turns added or taken away one at a time."""
+    w = ea - sa
+    while w <= 0:
+        w += 360
+    while w > 360:
+        w -= 360
+    return w
+
+
 def division_points(n, lines, circles, arcs):
     out = ["bz", "pn9"]
     for (x1, y1, x2, y2) in lines:
@@ -136,11 +164,7 @@ def division_points(n, lines, circles, arcs):
             t += TWO_PI / n
     for (cx, cy, cr, sa, ea, he, ka) in arcs:
         t = rad(sa)
-        w = ea - sa
-        while w <= 0:
-            w += 360
-        while w > 360:
-            w -= 360
+        w = arc_span(sa, ea)
         k = n - 1
         if abs(w - 360) <= 1e-10:
             k, t = n, 0.0
@@ -148,6 +172,213 @@ def division_points(n, lines, circles, arcs):
         for _ in range(k):
             t += step
             ox, oy = rotate(math.cos(t) * cr, math.sin(t) * cr * he, ka)
+            out.append("pt " + nums([cx + ox, cy + oy]))
+    return out
+
+
+# ---- "/R15": bisectors and centre lines ----
+def bisectors(l1, l2):
+    if pdist(*l1) <= 1e-10 or pdist(*l2) <= 1e-10:
+        return []
+    a1, a2 = direction(*l1), direction(*l2)
+    u1 = (math.cos(rad(a1)), math.sin(rad(a1)))
+    u2 = (math.cos(rad(a2)), math.sin(rad(a2)))
+    c = u1[0] * u2[1] - u1[1] * u2[0]
+    A, B = (l1[0], l1[1]), (l2[0], l2[1])
+    if abs(c) <= 1e-10:
+        k = (A[0] - B[0]) * u2[0] + (A[1] - B[1]) * u2[1]
+        F = (B[0] + k * u2[0], B[1] + k * u2[1])
+        M = ((A[0] + F[0]) / 2, (A[1] + F[1]) / 2)
+        # The centre line: as far from one line as from the other.
+        da = abs((M[0] - A[0]) * u1[1] - (M[1] - A[1]) * u1[0])
+        db = abs((M[0] - B[0]) * u2[1] - (M[1] - B[1]) * u2[0])
+        assert abs(da - db) <= 1e-9 * max(1.0, da), (da, db)
+        return [endless(*M, rad(a1), True)]
+    s = ((B[0] - A[0]) * u2[1] - (B[1] - A[1]) * u2[0]) / c
+    X = (A[0] + s * u1[0], A[1] + s * u1[1])
+    # The crossing lies on the second line too.
+    off = (X[0] - B[0]) * u2[1] - (X[1] - B[1]) * u2[0]
+    assert abs(off) <= 1e-9 * max(1.0, abs(s)), off
+    b = (a1 + a2) / 2
+    return [endless(*X, rad(b), True), endless(*X, rad(b + 90), True)]
+
+
+# ---- "/R16": tangents from a point ----
+def touches(p, th, cx, cy, r, he, ka):
+    """The line through p at th, carried into the frame of the circle of radius r, passes at
+    distance r from its centre."""
+    ends = []
+    for d in (0.0, 1.0):
+        x, y = rotate_point(p[0] + d * math.cos(th) - cx, p[1] + d * math.sin(th) - cy, 0, 0, -ka)
+        ends.append((x, y / he))
+    (x1, y1), (x2, y2) = ends
+    dist = abs(x1 * y2 - x2 * y1) / math.hypot(x2 - x1, y2 - y1)
+    return abs(dist - r) <= 1e-7 * r
+
+
+def tangents(p, curves):
+    """curves: (cx, cy, r, he, ka), circles (he 1, ka 0) first, then arcs, in store order."""
+    out = []
+    for (cx, cy, r, he, ka) in curves:
+        if r <= 1e-10 or abs(he) <= 1e-10:
+            continue
+        qx, qy = rotate_point(p[0] - cx, p[1] - cy, 0, 0, -ka)
+        qy = qy / he
+        q = pdist(0, 0, qx, qy)
+        if q < r - 1e-10:
+            continue
+        if q <= r + 1e-10:
+            vx, vy = rotate_point(-qy, qx * he, 0, 0, ka)
+            th = line_angle(vx, vy)
+            assert touches(p, th, cx, cy, r, he, ka)
+            out.append(endless(*p, th, True))
+            continue
+        phi = line_angle(qx, qy)
+        alpha = math.acos(r / q)
+        for t in (phi + alpha, phi - alpha):
+            wx, wy = rotate_point(r * math.cos(t), r * math.sin(t) * he, 0, 0, ka)
+            th = line_angle((cx + wx) - p[0], (cy + wy) - p[1])
+            assert touches(p, th, cx, cy, r, he, ka)
+            out.append(endless(*p, th, True))
+    return out
+
+
+# ---- "/R17": points at a fixed step ----
+MAX_STEP_POINTS = 10000
+
+
+def carlson_rf(x, y, z):
+    while True:
+        mu = (x + y + z) / 3
+        dx, dy, dz = 1 - x / mu, 1 - y / mu, 1 - z / mu
+        if max(abs(dx), abs(dy), abs(dz)) < 1e-4:
+            break
+        sx, sy, sz = math.sqrt(x), math.sqrt(y), math.sqrt(z)
+        lam = sx * (sy + sz) + sy * sz
+        x, y, z = (x + lam) / 4, (y + lam) / 4, (z + lam) / 4
+    e2 = dx * dy - dz * dz
+    e3 = dx * dy * dz
+    return (1 + (e2 / 24 - 0.1 - 3 * e3 / 44) * e2 + e3 / 14) / math.sqrt(mu)
+
+
+def carlson_rd(x, y, z):
+    total, fac = 0.0, 1.0
+    while True:
+        mu = (x + y + 3 * z) / 5
+        dx, dy, dz = (mu - x) / mu, (mu - y) / mu, (mu - z) / mu
+        if max(abs(dx), abs(dy), abs(dz)) < 1e-4:
+            break
+        sx, sy, sz = math.sqrt(x), math.sqrt(y), math.sqrt(z)
+        lam = sx * (sy + sz) + sy * sz
+        total += fac / (sz * (z + lam))
+        fac /= 4
+        x, y, z = (x + lam) / 4, (y + lam) / 4, (z + lam) / 4
+    ea, eb = dx * dy, dz * dz
+    ec, ed = ea - eb, ea - 6 * eb
+    ee = ed + ec + ec
+    c1, c2, c3, c4 = 3 / 14, 1 / 6, 9 / 22, 3 / 26
+    c5, c6 = 0.25 * c3, 1.5 * c4
+    series = (1 + ed * (-c1 + c5 * ed - c6 * dz * ee) +
+              dz * (c2 * ee + dz * (-c3 * ec + dz * c4 * ea)))
+    return 3 * total + fac * series / (mu * math.sqrt(mu))
+
+
+def ellipe(phi, m):
+    """E(phi | m), the integral of sqrt(1 - m sin^2) from 0 to phi, for any real phi."""
+    n = round(phi / math.pi)
+    f = phi - n * math.pi
+    s, c = math.sin(f), math.cos(f)
+    y = 1 - m * s * s
+    part = s * carlson_rf(c * c, y, 1) - m / 3 * s ** 3 * carlson_rd(c * c, y, 1)
+    whole = carlson_rf(0, 1 - m, 1) - m / 3 * carlson_rd(0, 1 - m, 1)
+    return 2 * n * whole + part
+
+
+def ellipse_steps(cr, he, t0, span, step, k0):
+    """The parameters where the length of (cr cos t, cr he sin t) from t0 is k * step.
+
+    With u = v + pi/2 the speed cr sqrt(sin^2 u + he^2 cos^2 u) is cr sqrt(1 - m sin^2 v), m = 1 -
+    he^2, so the length from t0 to t is cr (E(t - pi/2 | m) - E(t0 - pi/2 | m))."""
+    m = 1 - he * he
+    base = ellipe(t0 - math.pi / 2, m)
+
+    def length(t):
+        return cr * (ellipe(t - math.pi / 2, m) - base)
+
+    def speed(t):
+        return cr * math.sqrt(math.sin(t) ** 2 + he * he * math.cos(t) ** 2)
+
+    total = length(t0 + span)
+    ts = []
+    k = k0
+    while len(ts) < MAX_STEP_POINTS:
+        target = k * step
+        edge = target - (total - 1e-10)
+        if abs(edge) <= 5e-11:
+            FRAGILE.append(f"ellipse step {k}: {target!r} against the length {total!r}")
+        if not edge < 0:
+            break
+        lo, hi = t0, t0 + span
+        t = t0 + span * target / total
+        for _ in range(200):
+            g = length(t) - target
+            if g > 0:
+                hi = t
+            else:
+                lo = t
+            nxt = t - g / speed(t)
+            if not lo <= nxt <= hi:
+                nxt = (lo + hi) / 2
+            if abs(nxt - t) <= 1e-15 * max(1.0, abs(t)):
+                break
+            t = nxt
+        ts.append(t)
+        k += 1
+    return ts
+
+
+def step_points(step, lines=(), circles=(), arcs=()):
+    """The answer of "/R17" after the attribute commands; the positions on ellipses are exact up
+    to the reference's own error, about 1e-13 of the radius."""
+    out = ["bz", "pn9"]
+    if step <= 1e-10:
+        return out
+    for (x1, y1, x2, y2) in lines:
+        length = pdist(x1, y1, x2, y2)
+        th = line_angle(x2 - x1, y2 - y1)
+        k = 1
+        while k <= MAX_STEP_POINTS and k * step < length - 1e-10:
+            out.append("pt " + nums([x1 + math.cos(th) * (k * step),
+                                     y1 + math.sin(th) * (k * step)]))
+            k += 1
+    for (cx, cy, cr) in circles:
+        if not cr > 1e-10:
+            continue
+        delta = step / cr
+        k = 0
+        while k < MAX_STEP_POINTS and k * delta < TWO_PI - 1e-10:
+            t = k * delta
+            out.append("pt " + nums([cx + math.cos(t) * cr, cy + math.sin(t) * cr]))
+            k += 1
+    for (cx, cy, cr, sa, ea, he, ka) in arcs:
+        if not (cr > 1e-10 and abs(he) > 1e-10):
+            continue
+        w = arc_span(sa, ea)
+        if abs(w - 360) <= 1e-10:
+            t0, span, k0 = 0.0, TWO_PI, 0
+        else:
+            t0, span, k0 = rad(sa), rad(w), 1
+        if abs(he - 1) <= 1e-10:
+            delta = step / cr
+            ts = []
+            k = k0
+            while len(ts) < MAX_STEP_POINTS and k * delta < span - 1e-10:
+                ts.append(t0 + k * delta)
+                k += 1
+        else:
+            ts = ellipse_steps(cr, he, t0, span, step, k0)
+        for t in ts:
+            ox, oy = rotate_point(math.cos(t) * cr, math.sin(t) * cr * he, 0, 0, ka)
             out.append("pt " + nums([cx + ox, cy + oy]))
     return out
 
@@ -193,10 +424,10 @@ CASES = {}
 
 
 def case(name, args=(), temp=None, stdin=None, datin=None, prepare=None, out=None,
-         datout=DEFAULT_DAT, absent=(), out_bom=False, comment=""):
+         datout=DEFAULT_DAT, absent=(), out_bom=False, comment="", near=None):
     CASES[name] = dict(args=list(args), temp=temp, stdin=stdin, datin=datin, prepare=prepare,
                        out=None if out is None else crlf(out, out_bom), datout=datout,
-                       absent=list(absent), comment=comment)
+                       absent=list(absent), comment=comment, near=near)
 
 
 # ---- immediate switches (also run through the Windows build) ----
@@ -249,7 +480,139 @@ case("r9-utf8-host", ["/R9"],
 case("unknown-switch", ["/r1"], host(), datin=dat(L3=3), datout=dat(L3=3),
      out=["lg3", "ly5", "lc9", "lt1", "lw0", "lg2"],
      comment="switches are case-sensitive: nothing drawn, the restoring command written")
-case("r15-not-a-switch", ["/R15"], host(), out=START)
+case("r18-not-a-switch", ["/R18"], host(), out=START,
+     comment="a number beyond the switches: nothing drawn")
+
+# "/R15": the first two lines; a third is not looked at. As with PE, coordinates of five digits
+# before the point keep the far ends of lines near 0 and 90 degrees clear of the last digit.
+def shifted(*pts):
+    return tuple(v + (10000.0 if i % 2 == 0 else 20000.0) for i, v in enumerate(pts))
+
+
+L_A = shifted(100.0, 100.0, 300.0, 200.0)
+L_B = shifted(150.0, 300.0, 250.0, 40.0)
+case("r15-crossing", ["/R15"], host(lines=(L_A, L_B, shifted(0.0, 0.0, 0.0, 50.0))),
+     out=START + bisectors(L_A, L_B), comment="two bisectors through the crossing")
+L_P1, L_P2 = shifted(100.0, 100.0, 300.0, 200.0), shifted(350.0, 150.0, 50.0, 0.0)
+case("r15-parallel", ["/R15"], host(lines=(L_P1, L_P2)), out=START + bisectors(L_P1, L_P2),
+     comment="the centre line, along the first line; the second runs the other way")
+L_C1, L_C2 = shifted(10.0, 20.0, 110.0, 70.0), shifted(310.0, 170.0, 210.0, 120.0)
+case("r15-one-carrier", ["/R15"], host(lines=(L_C1, L_C2)), out=START + bisectors(L_C1, L_C2),
+     comment="two lines on one carrier: that carrier")
+# A line at 179.999 degrees crosses one at 0 far away; one at 179.9999999999 is parallel within
+# the tolerance. (Their coordinates have 15 digits, as the file holds them.)
+L_0 = shifted(0.0, 0.0, 1000.0, 0.0)
+L_179 = (10000.0, 20100.0, 9000.0, 20100.0174532927)
+L_179P = (10000.0, 20100.0, 9000.0, 20100.0000000017)
+assert all(float(ftt(v)) == v for v in L_179 + L_179P)
+assert 179.998 < direction(*L_179) < 180
+assert 179.9999999998 < direction(*L_179P) < 180
+case("r15-0-and-179.999", ["/R15"], host(lines=(L_0, L_179)), out=START + bisectors(L_0, L_179),
+     comment="not parallel: bisectors at 89.9995 and 179.9995 degrees through a far crossing")
+case("r15-0-and-179.9999999999", ["/R15"], host(lines=(L_0, L_179P)),
+     out=START + bisectors(L_0, L_179P), comment="parallel within 1e-10: the centre line at 0")
+case("r15-one-line", ["/R15"], host(), datin=dat(L3=3), datout=dat(L3=3),
+     out=["lg3", "ly5", "lc9", "lt1", "lw0"],
+     comment="fewer than two lines: only the initial commands, not even the restoring ones")
+case("r15-zero-length-line", ["/R15"], host(lines=(L_A, shifted(50.0, 50.0, 50.0, 50.0))),
+     datin=dat(L3=3), datout=dat(L3=3), out=["lg3", "ly5", "lc9", "lt1", "lw0", "lg2"],
+     comment="a line without length: nothing drawn, the restoring commands written")
+
+# "/R16": P1 outside, on and inside circles and tilted ellipses; circles first, then arcs, each
+# taken whole. The points "on" are on the curve to the 15 digits of the file.
+T_P = shifted(100.0, 50.0)
+
+
+def on_curve(cx, cy, r, he, ka, t):
+    x, y = rotate_point(r * math.cos(rad(t)), r * math.sin(rad(t)) * he, 0, 0, ka)
+    return (float(ftt(cx + x)), float(ftt(cy + y)))
+
+
+T_ON_ELLIPSE = shifted(40.0, -30.0) + (50.0, 0.4, 35.0)
+P_ON = on_curve(*T_ON_ELLIPSE, 200.0)
+T_CURVES = [  # (cx, cy, r, he, ka, sa, ea); he 1 and ka 0 with no angles: a circle
+    shifted(200.0, 120.0) + (30.0, 0.5, 30.0, 10.0, 40.0),  # outside; tangents miss the arc
+    shifted(100.0, 0.0) + (50.0, 1.0, 0.0, None, None),  # on: P1 is its top
+    shifted(160.0, 90.0) + (40.0, 1.0, 0.0, None, None),  # outside
+    shifted(100.0, 60.0) + (30.0, 0.6, -20.0, 0.0, 360.0),  # inside
+    shifted(120.0, 50.0) + (10.0, 1.0, 0.0, None, None),  # inside
+    shifted(0.0, 0.0) + (0.0, 1.0, 0.0, None, None),  # no radius: skipped
+    shifted(300.0, 300.0) + (20.0, 0.0, 0.0, 0.0, 90.0),  # no flattening: skipped
+    shifted(-50.0, 80.0) + (25.0, 2.5, 100.0, 350.0, 10.0),  # outside, taller than wide
+]
+
+
+def curve_record(c):
+    cx, cy, r, he, ka, sa, ea = c
+    return "ci " + (nums([cx, cy, r]) if sa is None else nums([cx, cy, r, sa, ea, he, ka]))
+
+
+def tangent_answer(p, curves):
+    order = [c for c in curves if c[5] is None] + [c for c in curves if c[5] is not None]
+    return tangents(p, [c[:5] for c in order])
+
+
+case("r16-inside-on-outside", ["/R16"],
+     host(p1=T_P, lines=(), extra=[curve_record(c) for c in T_CURVES]),
+     out=START + tangent_answer(T_P, T_CURVES),
+     comment="two tangents from outside, one on the curve, none inside; circles, then arcs")
+ON_CURVES = [T_ON_ELLIPSE + (0.0, 360.0), (P_ON[0] + 20.0, P_ON[1], 20.0, 1.0, 0.0, None, None)]
+case("r16-on-ellipse", ["/R16"],
+     host(p1=P_ON, lines=(), extra=[curve_record(c) for c in ON_CURVES]),
+     out=START + tangent_answer(P_ON, ON_CURVES),
+     comment="P1 on a tilted ellipse and on a circle: the tangent at P1 to each")
+case("r16-no-curve", ["/R16"], host(), datin=dat(L4=4), datout=dat(L4=4),
+     out=["lg2", "ly4", "lc9", "lt1", "lw0", "ly5"],
+     comment="no circle or arc: nothing drawn, the restoring commands written")
+
+# "/R17": lines, then circles, then arcs. With the step 25 the first line (length 100) and the
+# circle of circumference 200 (its radius to 15 digits) are divided exactly: their ends get no
+# point of their own.
+S_LINES = [(0.0, 0.0, 100.0, 0.0), (10.0, 10.0, 70.0, 90.0), (5.0, 5.0, 5.0, 5.0)]
+S_CIRCLES = [(300.0, 0.0, 30.0), (300.0, 200.0, float(ftt(200 / TWO_PI))), (0.0, 0.0, 0.0)]
+S_ARCS = [(500.0, 0.0, 40.0, 0.0, 90.0, 1.0, 0.0),  # open
+          (500.0, 200.0, 200.0, 350.0, 10.0, 1.0, 0.0),  # wraps through 0
+          (700.0, 0.0, 20.0, 30.0, 30.0, 1.0, 30.0),  # ends meet: whole, from 0
+          (700.0, 200.0, 20.0, 0.0, 360.0, 1.00000000001, 0.0)]  # whole, round within 1e-10
+s_extra = ["ci " + nums(a) for a in S_ARCS[:2]] + ["ci " + nums(c) for c in S_CIRCLES] + \
+    [nums(l) for l in S_LINES] + ["ci " + nums(a) for a in S_ARCS[2:]]
+case("r17-lines-circles-arcs", ["/R17", "25"], host(lines=(), extra=s_extra),
+     out=START + step_points(25.0, S_LINES, S_CIRCLES, S_ARCS),
+     comment="lines, circles, arcs; a line and a circle divided exactly; open, wrapping and "
+             "whole round arcs")
+case("r17-no-step", ["/R17"], host(lines=(), extra=s_extra), datin=dat(L3=3), datout=dat(L3=3),
+     out=["lg3", "ly5", "lc9", "lt1", "lw0", "bz", "pn9", "lg2"],
+     comment="no step: only bz and the point colour")
+case("r17-step-1e-10", ["/R17", "1e-10"], host(lines=(), extra=s_extra),
+     out=START + step_points(1e-10, S_LINES, S_CIRCLES, S_ARCS),
+     comment="a step of 1e-10 counts as none")
+CAP_LINES = [(0.0, 0.0, 10002.0, 0.0), (0.0, 5.0, 3.0, 5.0)]
+CAP_CIRCLES = [(0.0, 0.0, 1.0)]
+case("r17-more-than-10000", ["/R17", "1"],
+     host(lines=CAP_LINES, extra=["ci " + nums(c) for c in CAP_CIRCLES]),
+     out=START + step_points(1.0, CAP_LINES, CAP_CIRCLES),
+     comment="10001 points are due on the first line: it gets 10000, the next ones their own")
+
+# Ellipses: points by length along the curve, checked within 1e-9 of the radius against the
+# elliptic integral (file near).
+ELLIPSES = {
+    "r17-ellipse-whole": ([(100.0, 50.0, 40.0, 0.0, 360.0, 0.5, 30.0)], 7.0,
+                          "a whole tilted ellipse, from parameter angle 0"),
+    "r17-ellipse-wrapping": ([(-20.0, 10.0, 30.0, 300.0, 60.0, 2.0, -20.0)], 5.0,
+                             "an open arc of an ellipse taller than wide, through 0"),
+    "r17-ellipse-flat": ([(0.0, 0.0, 100.0, 45.0, 45.0, 0.001, 10.0)], 9.0,
+                         "a very flat whole ellipse: the points crowd nowhere near its ends"),
+}
+# A step that divides the whole ellipse into eight: eight points, the end not marked again.
+E8 = (10.0, 20.0, 40.0, 0.0, 360.0, 0.3, 0.0)
+E8_STEP = 40.0 * (ellipe(TWO_PI - math.pi / 2, 1 - 0.09) - ellipe(-math.pi / 2, 1 - 0.09)) / 8
+ELLIPSES["r17-ellipse-divides"] = ([E8], E8_STEP, "a step of an eighth of the whole length")
+for name, (arcs, step, comment) in ELLIPSES.items():
+    answer = step_points(step, arcs=arcs)
+    if name == "r17-ellipse-divides":
+        assert len(answer) == 2 + 8, len(answer)
+    case(name, ["/R17", repr(step)], host(lines=(), extra=["ci " + nums(a) for a in arcs]),
+         out=START + answer, comment=comment, near=7e-10 * min(a[2] for a in arcs))
 case("no-exchange-file", ["/R9"], None, out=["lg0", "ly0", "lc9", "lt1"],
      comment="no host file: everything at 0, no width record so no width command")
 
@@ -357,6 +720,8 @@ def write_case(name, c):
         open(os.path.join(folder, "prepare.sh"), "w").write(c["prepare"])
     if c["comment"]:
         open(os.path.join(folder, "README"), "w", encoding="utf-8").write(c["comment"] + "\n")
+    if c["near"] is not None:
+        open(os.path.join(folder, "near"), "w").write(repr(c["near"]) + "\n")
     exp = os.path.join(folder, "expected")
     os.makedirs(exp)
     if c["out"] is not None:
