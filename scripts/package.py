@@ -36,7 +36,7 @@ table {{ border-collapse: collapse; margin: 1em 0; }}
 th, td {{ border: 1px solid #999; padding: .25em .6em; vertical-align: top; }}
 th {{ background: #e8eef4; }}
 code {{ font-family: Consolas, "MS Gothic", monospace; background: #f2f2f2; padding: 0 .2em; }}
-img {{ display: block; max-width: 100%; height: auto; border: 1px solid #ccc; margin: .5em 0; }}
+img {{ display: block; width: 640px; max-width: 100%; height: auto; border: 1px solid #ccc; margin: .5em 0; }}
 </style>
 </head>
 <body>

@@ -14,7 +14,10 @@ for preset in windows windows32; do
 done
 
 # The manual's pictures: every construction on the samples, drawn by the native jgtool.
-scripts/pictures.sh build/package/pictures >/dev/null
+cmake --preset native >/dev/null
+cmake --build --preset native --target w326 jgtool >/dev/null
+rm -rf build/package/pictures
+scripts/make-pictures.sh build/native build/package/pictures
 
 version=$(sed -n 's/^project(w326 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 epoch=$(git log -1 --format=%ct 2>/dev/null || echo 315532800)
