@@ -3,7 +3,8 @@
 #   reading a realistic 50 MB exchange file (CP932) with OpenTempFile, beside `wc -l` and an
 #   awk field count on the same file; its peak memory; re-emitting N and 2N lines in N/10
 #   polylines; FloatToText, StrToFloatZero and StrToIntZero per call; the whole tool on
-#   100 000 selected lines (/R11) and on a small file (/R9), beside a do-nothing process.
+#   100 000 selected lines (/R11) and on a small file (/R9), beside a do-nothing process;
+#   drawing the 50 MB file as a picture (jgtool draw), against reading it.
 #   scripts/bench.sh [MB]    (default 50)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,6 +33,11 @@ hyperfine --warmup 2 --runs 15 --export-json "$work/read.json" \
   -n "wc -l" "wc -l $big" \
   -n "awk NF" "awk '{n+=NF} END {print n}' $big" \
   -n "OpenTempFile" "$bin/jgbench_read $big" >/dev/null
+
+echo "bench: drawing it (jgtool draw)" >&2
+hyperfine --warmup 1 --runs 10 --export-json "$work/draw.json" \
+  -n "OpenTempFile" "$bin/jgbench_read $big" \
+  -n "jgtool draw" "$bin/jgtool draw $big -o $work/picture.svg" >/dev/null
 
 echo "bench: peak memory" >&2
 /usr/bin/time -v "$bin/jgbench_read" "$big" 2>"$work/time.txt" >/dev/null
@@ -66,6 +72,12 @@ row("wc -l, 50 MB file", f"{wc*1000:.1f} ms (mean {read['wc -l']['mean']*1000:.1
 row("awk '{n+=NF}', same file", timing(read["awk NF"]), f"{size/awk/1e6:.0f} MB/s")
 row("OpenTempFile (jgbench_read), same file", timing(read["OpenTempFile"]),
     f"{size/jg/1e6:.0f} MB/s; {jg/awk:.2f}x awk (goal <= 1.5), {jg/wc:.1f}x wc -l (goal <= 20)")
+
+# Drawing against reading, both timed in one hyperfine run, right after each other.
+draw = {r["command"]: r for r in json.load(open(f"{work}/draw.json"))["results"]}
+dr, rd = draw["jgtool draw"]["min"], draw["OpenTempFile"]["min"]
+row("jgtool draw, same file (reads it too)", timing(draw["jgtool draw"]),
+    f"{dr/rd:.2f}x reading it (goal <= 3), {os.path.getsize(f'{work}/picture.svg')/1e6:.0f} MB of SVG")
 
 peak_kb = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)",
                         open(f"{work}/time.txt").read()).group(1))

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the asan build with its unit tests and data-driven
-# cases, then the native build with the same, the Windows build under Wine and short fuzzing
-# runs. On a fresh machine, run as root, it installs what it needs first. It ends with CTest's
-# summary of the native run.
+# cases, then the native build with the same, both Windows builds under Wine
+# (scripts/test-windows.sh) and short fuzzing runs. On a fresh machine, run as root, it installs
+# what it needs first. It ends with CTest's summary of the native run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -21,9 +21,12 @@ e2e:   args         the arguments, one a line (UTF-8; an empty or missing file: 
                     absent names that must not exist; exit the exit status (0 when absent);
                     near a tolerance: the expected files are then compared line by line and
                     token by token, numbers within the tolerance, other tokens exactly
-Options: --exe NAME picks the tool for e2e (default w326), --runner CMD runs it through CMD
-(for example a Wine wrapper), --reference BUILD also runs BUILD's w326 on the same case, whose
-written files must be the same bytes (the tolerance of "near" does not hold between builds).
+Options: --suffix SUFFIX is added to the programs' names (.exe), --runner CMD runs them through
+CMD (a Wine wrapper), --reference BUILD runs the case with that build's programs as well: both
+runs must give the same exit status, stdout and files, byte for byte (how a Windows build is held
+to the native one; the tolerance of "near" does not hold between builds). With a runner and a
+reference, an e2e case for which the reference shows its window (prints it on the console) is
+skipped (exit status 77): the tool under test would wait in its window.
 """
 import argparse
 import json
@@ -33,6 +36,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+
+SKIPPED = 77  # the exit status of a case that cannot run here (CTest's SKIP_RETURN_CODE)
 
 
 def fail(msg):
@@ -137,106 +143,131 @@ def compare_files(case, sub, work, problems):
                 problems.append(f"{name.strip()}: exists but must not")
 
 
-def read_case(case, args):
-    with tempfile.TemporaryDirectory() as work:
-        prepare_folder(case, work)
-        src = os.path.join(case, "JWC_TEMP.TXT")
-        if os.path.exists(src):
-            shutil.copy(src, os.path.join(work, "JWC_TEMP.TXT"))
-        r = subprocess.run([os.path.join(args.bin, "jgtool"), "dump", "JWC_TEMP.TXT"], cwd=work,
-                           capture_output=True, timeout=600)
-        if r.returncode != 0:
-            fail(f"jgtool dump exited {r.returncode}: {r.stderr.decode(errors='replace')}")
-        try:
-            got = json.loads(r.stdout.decode("utf-8"))
-        except Exception as e:  # noqa: BLE001
-            fail(f"dump is not JSON: {e}")
-        want = json.load(open(os.path.join(case, "expect.json"), encoding="utf-8"))
-        problems = []
-        subset_match("$", want, got, problems)
-        if problems:
-            fail("\n".join(problems[:40]))
-
-
-def run_case(case, args):
-    with tempfile.TemporaryDirectory() as work:
-        prepare_folder(case, work)
-        script = os.path.join(case, "script.jgs")
-        r = subprocess.run([os.path.join(args.bin, "jgtool"), "run", script], cwd=work,
-                           capture_output=True, timeout=600)
-        problems = []
-        want_exit = 0
-        if os.path.exists(os.path.join(case, "exit")):
-            want_exit = int(open(os.path.join(case, "exit")).read().strip())
-        if r.returncode != want_exit:
-            problems.append(f"exit {r.returncode}, expected {want_exit}; stderr: "
-                            f"{r.stderr.decode(errors='replace')}")
-        out = os.path.join(case, "stdout.txt")
-        want = open(out, "rb").read() if os.path.exists(out) else b""
-        if r.stdout != want:
-            problems.append("stdout differs\n--- expected\n" + want.decode("utf-8", "replace") +
-                            "--- got\n" + r.stdout.decode("utf-8", "replace"))
-        err = os.path.join(case, "stderr.txt")
-        if os.path.exists(err) and r.stderr != open(err, "rb").read():
-            problems.append("stderr differs\n--- expected\n" +
-                            open(err, "rb").read().decode("utf-8", "replace") +
-                            "--- got\n" + r.stderr.decode("utf-8", "replace"))
-        compare_files(case, "files", work, problems)
-        if problems:
-            fail("\n".join(problems))
-
-
-def folder_files(work, exe):
+def folder_files(work, skip):
     files = {}
     for base, _, names in os.walk(work):
         for name in names:
             path = os.path.join(base, name)
-            if path != exe:
-                files[os.path.relpath(path, work)] = open(path, "rb").read()
+            rel = os.path.relpath(path, work)
+            if rel not in skip:
+                with open(path, "rb") as f:
+                    files[rel] = f.read()
     return files
 
 
-def e2e_run(case, bin_dir, exe_name, runner):
-    """Runs the tool of bin_dir on the case in a fresh folder; its result, the folder's files
-    (the tool itself left out) and the problems against what the case expects."""
+def exit_problem(case, r, problems):
+    want_exit = 0
+    if os.path.exists(os.path.join(case, "exit")):
+        want_exit = int(open(os.path.join(case, "exit")).read().strip())
+    if r.returncode != want_exit:
+        problems.append(f"exit {r.returncode}, expected {want_exit}; stderr: "
+                        f"{r.stderr.decode(errors='replace')}")
+
+
+def read_case(case, work, tool):
+    prepare_folder(case, work)
+    src = os.path.join(case, "JWC_TEMP.TXT")
+    if os.path.exists(src):
+        shutil.copy(src, os.path.join(work, "JWC_TEMP.TXT"))
+    r = subprocess.run(tool + ["dump", "JWC_TEMP.TXT"], cwd=work, capture_output=True,
+                       timeout=600)
+    if r.returncode != 0:
+        return r, [f"jgtool dump exited {r.returncode}: {r.stderr.decode(errors='replace')}"]
+    try:
+        got = json.loads(r.stdout.decode("utf-8"))
+    except Exception as e:  # noqa: BLE001
+        return r, [f"dump is not JSON: {e}"]
+    want = json.load(open(os.path.join(case, "expect.json"), encoding="utf-8"))
+    problems = []
+    subset_match("$", want, got, problems)
+    return r, problems[:40]
+
+
+def run_case(case, work, tool):
+    prepare_folder(case, work)
+    script = os.path.join(case, "script.jgs")
+    r = subprocess.run(tool + ["run", script], cwd=work, capture_output=True, timeout=600)
+    problems = []
+    exit_problem(case, r, problems)
+    out = os.path.join(case, "stdout.txt")
+    want = open(out, "rb").read() if os.path.exists(out) else b""
+    if r.stdout != want:
+        problems.append("stdout differs\n--- expected\n" + want.decode("utf-8", "replace") +
+                        "--- got\n" + r.stdout.decode("utf-8", "replace"))
+    err = os.path.join(case, "stderr.txt")
+    if os.path.exists(err) and r.stderr != open(err, "rb").read():
+        problems.append("stderr differs\n--- expected\n" +
+                        open(err, "rb").read().decode("utf-8", "replace") +
+                        "--- got\n" + r.stderr.decode("utf-8", "replace"))
+    compare_files(case, "files", work, problems)
+    return r, problems
+
+
+def e2e_case(case, work, tool):
+    prepare_folder(case, work)
+    argv = []
+    if os.path.exists(os.path.join(case, "args")):
+        argv = [a for a in open(os.path.join(case, "args"), encoding="utf-8").read()
+                .split("\n") if a != ""]
+    stdin = b""
+    if os.path.exists(os.path.join(case, "stdin")):
+        stdin = open(os.path.join(case, "stdin"), "rb").read()
+    r = subprocess.run(tool + argv, cwd=os.path.dirname(work), input=stdin,
+                       capture_output=True, timeout=300)
+    problems = []
+    exit_problem(case, r, problems)
+    compare_files(case, "expected", work, problems)
+    return r, problems
+
+
+def execute(kind, case, bin_dir, suffix, runner):
+    """Runs the case once in a fresh folder: the result, the case's own problems, and every
+    file left in the folder but the program."""
+    name = ("w326" if kind == "e2e" else "jgtool") + suffix
     with tempfile.TemporaryDirectory() as top:
-        folder = "tool"
-        if os.path.exists(os.path.join(case, "folder")):
-            folder = open(os.path.join(case, "folder"), encoding="utf-8").read().strip()
-        work = os.path.join(top, folder)
-        os.makedirs(work)
-        exe = os.path.join(work, os.path.basename(exe_name))
-        shutil.copy(os.path.join(bin_dir, exe_name), exe)
-        prepare_folder(case, work)
-        argv = []
-        if os.path.exists(os.path.join(case, "args")):
-            argv = [a for a in open(os.path.join(case, "args"), encoding="utf-8").read()
-                    .split("\n") if a != ""]
-        stdin = b""
-        if os.path.exists(os.path.join(case, "stdin")):
-            stdin = open(os.path.join(case, "stdin"), "rb").read()
-        cmd = (shlex.split(runner) if runner else []) + [exe] + argv
-        r = subprocess.run(cmd, cwd=top, input=stdin, capture_output=True, timeout=300)
-        problems = []
-        want_exit = 0
-        if os.path.exists(os.path.join(case, "exit")):
-            want_exit = int(open(os.path.join(case, "exit")).read().strip())
-        if r.returncode != want_exit:
-            problems.append(f"exit {r.returncode}, expected {want_exit}; stderr: "
-                            f"{r.stderr.decode(errors='replace')}")
-        compare_files(case, "expected", work, problems)
-        return folder_files(work, exe), problems
+        work = top
+        if kind == "e2e":
+            folder = "tool"
+            if os.path.exists(os.path.join(case, "folder")):
+                folder = open(os.path.join(case, "folder"), encoding="utf-8").read().strip()
+            work = os.path.join(top, folder)
+            os.makedirs(work)
+            # The tool finds its folder from its own name, as the host starts it.
+            program = os.path.join(work, name)
+            shutil.copy(os.path.join(bin_dir, name), program)
+        else:
+            program = os.path.join(bin_dir, name)
+        tool = (shlex.split(runner) if runner else []) + [program]
+        r, problems = {"read": read_case, "run": run_case, "e2e": e2e_case}[kind](case, work, tool)
+        return r, problems, folder_files(work, {name})
 
 
-def e2e_case(case, args):
-    files, problems = e2e_run(case, args.bin, args.exe, args.runner)
-    if args.reference:
-        ref, _ = e2e_run(case, args.reference, "w326", "")
-        for name in sorted(set(files) | set(ref)):
-            if files.get(name) != ref.get(name):
-                problems.append(f"{name}: not the same bytes as the reference build's")
-    if problems:
-        fail("\n".join(problems))
+def first_difference(a, b):
+    for i, (x, y) in enumerate(zip(a, b)):
+        if x != y:
+            return i
+    return min(len(a), len(b))
+
+
+def differences(got, ref):
+    """What differs between two runs of a case: exit status, stdout, the files left."""
+    (r1, f1), (r2, f2) = got, ref
+    problems = []
+    if r1.returncode != r2.returncode:
+        problems.append(f"exit status {r1.returncode}, the reference's {r2.returncode}")
+    if r1.stdout != r2.stdout:
+        at = first_difference(r1.stdout, r2.stdout)
+        problems.append(f"stdout differs at byte {at}: {r1.stdout[at:at + 60]!r}, "
+                        f"the reference's {r2.stdout[at:at + 60]!r}")
+    for name in sorted(set(f1) | set(f2)):
+        if name not in f1 or name not in f2:
+            problems.append(f"{name}: left by {'this run' if name in f1 else 'the reference'} "
+                            "only")
+        elif f1[name] != f2[name]:
+            at = first_difference(f1[name], f2[name])
+            problems.append(f"{name} differs at byte {at}: {f1[name][at:at + 40]!r}, "
+                            f"the reference's {f2[name][at:at + 40]!r}")
+    return problems
 
 
 def main():
@@ -244,11 +275,26 @@ def main():
     ap.add_argument("kind", choices=["read", "run", "e2e"])
     ap.add_argument("case")
     ap.add_argument("--bin", required=True)
-    ap.add_argument("--exe", default="w326")
+    ap.add_argument("--suffix", default="")
     ap.add_argument("--runner", default="")
     ap.add_argument("--reference", default="")
     args = ap.parse_args()
-    {"read": read_case, "run": run_case, "e2e": e2e_case}[args.kind](args.case, args)
+    case = os.path.abspath(args.case)
+    if args.reference:
+        ref, ref_problems, ref_files = execute(args.kind, case, os.path.abspath(args.reference),
+                                               "", "")
+        # The reference's console prints the window exactly when the window is shown: then the
+        # tool under test would wait in its window, which only the window sessions drive.
+        if args.kind == "e2e" and args.runner and ref.stdout:
+            print("skipped: these arguments show the window, which waits for input")
+            sys.exit(SKIPPED)
+    r, problems, files = execute(args.kind, case, os.path.abspath(args.bin), args.suffix,
+                                 args.runner)
+    if args.reference:
+        problems += [f"reference: {p}" for p in ref_problems]
+        problems += differences((r, files), (ref, ref_files))
+    if problems:
+        fail("\n".join(problems))
     print("ok")
 
 

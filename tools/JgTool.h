@@ -1,6 +1,7 @@
-// The pieces of jgtool: the JSON dump of a TJGdata and the script runner.
+// The pieces of jgtool: the JSON dump of a TJGdata, the script runner and the picture.
 #pragma once
 
+#include <cstdio>
 #include <iosfwd>
 #include <string>
 
@@ -13,3 +14,8 @@ std::string DumpJson(TJGdata& jg);
 // 0 when the script ran to its end, 2 when a line could not be run (reported on `err` as
 // "line N: why").
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err);
+
+// Writes the SVG picture of `file`, the exchange file as the host wrote it, with `answer` (the
+// same file after the tool ran; null when there is none) drawn over it, to `out`. Returns false
+// when writing failed.
+bool DrawSvg(TJGdata& file, TJGdata* answer, std::FILE* out);

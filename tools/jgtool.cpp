@@ -1,8 +1,11 @@
 // jgtool: a developer command line over the exchange library.
 //   jgtool dump FILE     read FILE with OpenTempFile and print the whole store as JSON
 //   jgtool run SCRIPT    run a script of library calls ("-" for stdin)
+//   jgtool draw FILE [ANSWER] [-o OUT]
+//                        an SVG picture of FILE with ANSWER drawn over it (stdout or OUT)
 #include "JgTool.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -20,11 +23,74 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: jgtool dump FILE\n       jgtool run SCRIPT   (SCRIPT - reads stdin)\n";
+  std::cerr << "usage: jgtool dump FILE\n       jgtool run SCRIPT   (SCRIPT - reads stdin)\n"
+               "       jgtool draw FILE [ANSWER] [-o OUT]\n";
   return 2;
 }
 
+std::FILE* OpenForWriting(const std::u16string& path) {
+#ifdef _WIN32
+  return _wfopen(reinterpret_cast<const wchar_t*>(path.c_str()), L"wb");
+#else
+  return std::fopen(Utf16ToUtf8(path).c_str(), "wb");
+#endif
+}
+
+// jgtool draw FILE [ANSWER] [-o OUT]: both files are read before anything is written, so that a
+// bad input leaves stdout (or OUT) untouched.
+int Draw(const std::vector<std::u16string>& args) {
+  std::vector<std::u16string> files;
+  std::u16string out;
+  bool toFile = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == u"-o") {
+      if (i + 1 >= args.size()) {
+        std::cerr << "jgtool draw: -o needs a file name\n";
+        return 2;
+      }
+      out = args[++i];
+      toFile = true;
+    } else if (args[i].size() > 1 && args[i][0] == u'-') {
+      std::cerr << "jgtool draw: unknown option " << Utf16ToUtf8(args[i]) << "\n";
+      return 2;
+    } else {
+      files.push_back(args[i]);
+    }
+  }
+  if (files.empty() || files.size() > 2) return Usage();
+  TJGdata file;
+  if (!file.OpenTempFile(files[0])) {
+    std::cerr << "jgtool draw: cannot read " << Utf16ToUtf8(files[0]) << "\n";
+    return 2;
+  }
+  TJGdata answer;
+  if (files.size() == 2 && !answer.OpenTempFile(files[1])) {
+    std::cerr << "jgtool draw: cannot read " << Utf16ToUtf8(files[1]) << "\n";
+    return 2;
+  }
+  TJGdata* over = files.size() == 2 ? &answer : nullptr;
+  if (!toFile) {
+    if (DrawSvg(file, over, stdout)) return 0;
+    std::cerr << "jgtool draw: writing the picture failed\n";
+    return 1;
+  }
+  std::FILE* f = OpenForWriting(out);
+  if (!f) {
+    std::cerr << "jgtool draw: cannot write " << Utf16ToUtf8(out) << "\n";
+    return 2;
+  }
+  const bool written = DrawSvg(file, over, f);
+  if (std::fclose(f) != 0 || !written) {
+    std::cerr << "jgtool draw: writing " << Utf16ToUtf8(out) << " failed\n";
+    // Half a picture is no picture; but only a plain file goes, never a device such as /dev/full.
+    if (platform::FileExists(out)) platform::RemoveFile(out);
+    return 1;
+  }
+  return 0;
+}
+
 int Main(const std::vector<std::u16string>& args) {
+  if (!args.empty() && args[0] == u"draw") return Draw(args);
   if (args.size() != 2) return Usage();
   const std::string verb = Utf16ToUtf8(args[0]);
   if (verb == "dump") {

@@ -15,14 +15,12 @@
 
 #include "Platform.h"
 #include "Unit1.h"
+#include "WindowDesign.h"
 
 namespace {
 
-// ---- the design, in pixels at 96 DPI ----
+// ---- the design, in pixels at 96 DPI (the sizes the tests read are in WindowDesign.h) ----
 constexpr COLORREF kBackColour = RGB(192, 220, 192);
-constexpr int kClientWidth = 271;
-constexpr int kClientHeight = 178;
-constexpr int kPanelHeight = 41;
 constexpr int kFontHeight = 13;
 constexpr int kLabelHeight = 16;
 constexpr int kLabelMinWidth = 45;
@@ -30,12 +28,6 @@ constexpr int kComboListHeight = 240;  // the drop-down part included
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
 
-struct Rect96 {
-  int x, y, w, h;
-};
-
-constexpr Rect96 kButton1 = {4, 4, 85, 35};
-constexpr Rect96 kButton2 = {100, 4, 130, 35};
 constexpr int kRowY[4] = {8, 32, 56, 80};  // labels; edits and lists sit 4 higher
 constexpr int kFieldX = 112;
 constexpr int kEditWidth = 137;

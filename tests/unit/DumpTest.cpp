@@ -1,8 +1,6 @@
 // The JSON dump on states that no exchange file produces (set by `jgtool run`), from the built
 // jgtool beside this test program: infinities, awkward texts, counts that do not fit their arrays.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform.h"
-#include "Utf.h"
+#include "RunTool.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,27 +22,29 @@ std::string ReadAll(const fs::path& p) {
 
 struct Dumped {
   int status = -1;
-  int jsonStatus = -1;  // python's json.load on the output: 0 when it is valid JSON
+  // Python's strict json.load on the output: 0 when it is valid JSON. Only where the tests' own
+  // machine has Python (not inside Windows, where the read cases under Wine compare the dump
+  // with the native build's, byte for byte).
+  bool jsonChecked = false;
+  int jsonStatus = -1;
   std::string out;
 };
 
 // Runs the script with jgtool and checks its output with a strict JSON parser.
 Dumped RunDump(const std::string& script) {
-  const fs::path tool =
-      fs::path(Utf16ToUtf8(platform::ExecutableFileName())).parent_path() / "jgtool";
-  std::string templ = (fs::temp_directory_path() / "w326-dump-XXXXXX").string();
   Dumped r;
-  if (!mkdtemp(templ.data())) return r;
-  const fs::path dir = templ;
+  const fs::path dir = NewTempFolder("dump");
+  if (dir.empty()) return r;
   std::ofstream(dir / "s.jgs", std::ios::binary) << script;
-  const std::string cd = "cd '" + dir.string() + "' && ";
-  int st = std::system((cd + "'" + tool.string() + "' run s.jgs >out.txt 2>&1").c_str());
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  r.status = RunInFolder(BuiltProgram("jgtool"), "run s.jgs", dir, "out.txt", "out.txt");
   r.out = ReadAll(dir / "out.txt");
-  st = std::system((cd + "python3 -c 'import json,sys; json.load(sys.stdin, parse_constant=int)' "
-                         "<out.txt >/dev/null 2>&1")
-                       .c_str());
-  r.jsonStatus = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+#ifndef _WIN32
+  r.jsonChecked = true;
+  r.jsonStatus = RunInFolder("python3",
+                             "-c 'import json,sys; json.load(sys.stdin, parse_constant=int)' "
+                             "<out.txt",
+                             dir, "/dev/null", "/dev/null");
+#endif
   std::error_code ec;
   fs::remove_all(dir, ec);
   return r;
@@ -68,7 +68,9 @@ TEST(Dump, SpecialNumbersAndTexts) {
       "Set WidF true\n"
       "Dump\n");
   ASSERT_EQ(d.status, 0) << d.out;
-  EXPECT_EQ(d.jsonStatus, 0) << d.out;
+  if (d.jsonChecked) {
+    EXPECT_EQ(d.jsonStatus, 0) << d.out;
+  }
   EXPECT_TRUE(Has(d.out, "\"Jikukaku\":\"Infinity\"")) << d.out;
   EXPECT_TRUE(Has(d.out, "\"ZumenXsize\":\"-Infinity\""));
   EXPECT_TRUE(Has(d.out, "\"ZumenYsize\":0.1"));
@@ -86,7 +88,9 @@ TEST(Dump, CountsThatDoNotFitTheirArrays) {
   const std::string set = "Set EntLineN 5\nSet t_MemN 3\nSet EntCircN -2\n";
   const Dumped d = RunDump(set + "Dump\n");
   ASSERT_EQ(d.status, 0) << d.out;
-  EXPECT_EQ(d.jsonStatus, 0) << d.out;
+  if (d.jsonChecked) {
+    EXPECT_EQ(d.jsonStatus, 0) << d.out;
+  }
   EXPECT_TRUE(Has(d.out, "\"EntLineN\":5"));
   EXPECT_TRUE(Has(d.out, "\"EntLine\":[]"));
   EXPECT_TRUE(Has(d.out, "\"EntLine_Length\":0"));
@@ -99,7 +103,9 @@ TEST(Dump, CountsThatDoNotFitTheirArrays) {
   // After DataFree the fixed arrays are empty too, and listed so.
   const Dumped f = RunDump(set + "DataFree\nDump\n");
   ASSERT_EQ(f.status, 0) << f.out;
-  EXPECT_EQ(f.jsonStatus, 0) << f.out;
+  if (f.jsonChecked) {
+    EXPECT_EQ(f.jsonStatus, 0) << f.out;
+  }
   EXPECT_TRUE(Has(f.out, "\"IPoints\":[]"));
   EXPECT_TRUE(Has(f.out, "\"IPoints_Length\":0"));
   EXPECT_TRUE(Has(f.out, "\"LayName\":[]"));
@@ -110,7 +116,9 @@ TEST(Dump, CountsThatDoNotFitTheirArrays) {
 TEST(Dump, EveryFieldOnceInDeclaredOrder) {
   const Dumped d = RunDump("ParseTempLine \"0 0 1 1\"\nDump\n");
   ASSERT_EQ(d.status, 0) << d.out;
-  EXPECT_EQ(d.jsonStatus, 0) << d.out;
+  if (d.jsonChecked) {
+    EXPECT_EQ(d.jsonStatus, 0) << d.out;
+  }
   const std::vector<std::string> keys = {"w_FlgLGrp",
                                          "w_FlgLay",
                                          "w_FlgCol",

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <cmath>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "Unit1.h"
 #include "Utf.h"
 
@@ -51,9 +54,8 @@ std::string Crlf(const std::vector<std::string>& lines) {
 class FormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "w326-form-XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
+    dir_ = NewTempFolder("form").string();
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override {
     std::error_code ec;
@@ -654,6 +656,9 @@ TEST_F(FormTest, FailedSettingsWriteKeepsTheOldFile) {
   f->FormShow();
   EXPECT_EQ(f->lgrp, 3);
 
+#ifdef _WIN32
+  GTEST_SKIP() << "cuts the write short with a file size limit, which Windows does not have";
+#else
   struct rlimit old {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
   struct rlimit small = old;
@@ -667,6 +672,7 @@ TEST_F(FormTest, FailedSettingsWriteKeepsTheOldFile) {
   // The settings of the last run stay as they were, rather than none; no temporary is left.
   EXPECT_EQ(Read("w326.dat"), settings);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+#endif
 }
 
 TEST_F(FormTest, SettingsFileThatIsAFolder) {

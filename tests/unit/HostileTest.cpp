@@ -7,6 +7,15 @@
 //
 // When the tests run as root, permission tests run the tool as the user nobody (root reads and
 // writes everything); when that cannot be arranged they are skipped with a message.
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+// These runs start the POSIX tools with fork and exec, as another user, with console input; the
+// Windows tools meet files in the way, odd names and odd folders in the cases under Wine.
+TEST(Hostile, PosixToolsOnly) {
+  GTEST_SKIP() << "runs the POSIX builds of w326 and jgtool with fork, exec and another user";
+}
+#else
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -29,6 +38,8 @@
 #include <thread>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -46,12 +57,6 @@ void WriteFile(const fs::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << bytes;
   ASSERT_TRUE(out.good()) << p;
-}
-
-fs::path MakeTempDir(const char* what) {
-  std::string pattern = (fs::temp_directory_path() / (std::string("w326-") + what + ".XXXXXX"));
-  if (!mkdtemp(pattern.data())) return {};
-  return pattern;
 }
 
 // Makes a tree writable again and removes it (a test may leave read-only folders behind).
@@ -101,7 +106,7 @@ std::string Describe(const Outcome& r) {
 Outcome Run(const std::vector<std::string>& argv, const fs::path& cwd, const std::string& input,
             int timeoutSeconds, const RunAs& as = {}) {
   Outcome r;
-  const fs::path io = MakeTempDir("io");
+  const fs::path io = NewTempFolder("io");
   WriteFile(io / "stdin", input);
   // The child may write its output as nobody: the capture folder must let it.
   chmod(io.c_str(), 0777);
@@ -218,7 +223,7 @@ const char kDat[] = "w326.dat";
 // top/ holds tool/ with a copy of w326 in it; top is the tool folder's parent.
 class ToolFolder {
  public:
-  ToolFolder() : top_(MakeTempDir("hostile")), tool_(top_ / "tool") {
+  ToolFolder() : top_(NewTempFolder("hostile")), tool_(top_ / "tool") {
     fs::create_directory(tool_);
     fs::copy_file(BuildDir() / "w326", tool_ / "w326");
     chmod(top_.c_str(), 0755);
@@ -423,7 +428,7 @@ bool IsSettingsFile(const std::string& bytes) {
 TEST(Hostile, AbsurdSettings) {
   REQUIRE_TOOLS();
   const std::string big = "2147483647", small = "-2147483648";
-  const std::vector<std::vector<std::string>> files = {
+  const std::vector<std::vector<std::string> > files = {
       // huge numbers everywhere, too big for an integer
       std::vector<std::string>(19, "99999999999999999999"),
       // the largest and smallest integers
@@ -593,7 +598,7 @@ TEST(Hostile, TenMegabyteLines) {
   std::string many;  // a line of blank-separated numbers, far more than a line's tokens
   many.reserve(mb10);
   while (many.size() < mb10) many += "1 ";
-  const std::vector<std::pair<const char*, std::string>> lines = {
+  const std::vector<std::pair<const char*, std::string> > lines = {
       {"text", "ch 0 0 1 0 \"" + std::string(mb10, 'A')},
       {"tokens", many},
       {"colour table", "hrgb " + many},
@@ -687,3 +692,4 @@ TEST(Hostile, UnpairedSurrogates) {
 }
 
 }  // namespace
+#endif  // _WIN32

@@ -1,15 +1,13 @@
 // The script runner's error reports, from the built jgtool beside this test program.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include "Platform.h"
-#include "Utf.h"
+#include "RunTool.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -26,19 +24,17 @@ std::string ReadAll(const fs::path& p) {
 }
 
 RunResult RunJgtool(const std::string& script) {
-  const fs::path tool =
-      fs::path(Utf16ToUtf8(platform::ExecutableFileName())).parent_path() / "jgtool";
-  std::string templ = (fs::temp_directory_path() / "w326-run-XXXXXX").string();
   RunResult r;
-  if (!mkdtemp(templ.data())) return r;
-  const fs::path dir = templ;
+  const fs::path dir = NewTempFolder("run");
+  if (dir.empty()) return r;
   std::ofstream(dir / "s.jgs", std::ios::binary) << script;
-  const std::string cmd =
-      "cd '" + dir.string() + "' && '" + tool.string() + "' run s.jgs >out.txt 2>err.txt";
-  const int st = std::system(cmd.c_str());
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  r.status = RunInFolder(BuiltProgram("jgtool"), "run s.jgs", dir, "out.txt", "err.txt");
   r.out = ReadAll(dir / "out.txt");
   r.err = ReadAll(dir / "err.txt");
+#ifdef _WIN32
+  // stderr is a text stream there: its lines end in CR LF.
+  for (std::size_t at; (at = r.err.find("\r\n")) != std::string::npos;) r.err.erase(at, 1);
+#endif
   std::error_code ec;
   fs::remove_all(dir, ec);
   return r;

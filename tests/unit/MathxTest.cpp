@@ -77,6 +77,25 @@ TEST(Mathx, GivesTheCorrectlyRoundedValues) {
   for (const Exact& r : rows) EXPECT_EQ(r.got, r.want) << std::hexfloat << r.what << ": " << r.got;
 }
 
+// The C library's sine and cosine, which mathx is held to. The Windows runtime's are the x87
+// ones, whose reduction by a 66-bit pi is no reference (the reason for mathx): there the 113-bit
+// values, rounded, stand in.
+#if defined(_WIN32) && defined(W326_HAVE_QUADMATH)
+double LibSin(double x) {
+  return static_cast<double>(sinq(x));
+}
+double LibCos(double x) {
+  return static_cast<double>(cosq(x));
+}
+#else
+double LibSin(double x) {
+  return std::sin(x);
+}
+double LibCos(double x) {
+  return std::cos(x);
+}
+#endif
+
 // The special arguments give exactly what C's functions give (Annex F), down to the sign of a
 // zero; not-a-number stays not-a-number.
 TEST(Mathx, SpecialArgumentsAsInC) {
@@ -92,8 +111,8 @@ TEST(Mathx, SpecialArgumentsAsInC) {
   for (double y : values) {
     for (double x : values)
       EXPECT_PRED2(same, mathx::Atan2(y, x), std::atan2(y, x)) << "atan2(" << y << ", " << x << ")";
-    EXPECT_PRED2(same, mathx::Sin(y), std::sin(y)) << "sin " << y;
-    EXPECT_PRED2(same, mathx::Cos(y), std::cos(y)) << "cos " << y;
+    EXPECT_PRED2(same, mathx::Sin(y), LibSin(y)) << "sin " << y;
+    EXPECT_PRED2(same, mathx::Cos(y), LibCos(y)) << "cos " << y;
     EXPECT_PRED2(same, mathx::Atan(y), std::atan(y)) << "atan " << y;
     EXPECT_PRED2(same, mathx::Asin(y), std::asin(y)) << "asin " << y;
     EXPECT_PRED2(same, mathx::Acos(y), std::acos(y)) << "acos " << y;
@@ -188,10 +207,8 @@ TEST(Mathx, RandomSinesAndCosines) {
          return std::nextafter(k * 1.5707963267948966, Uniform(-1, 1) < 0 ? -1e300 : 1e300);
        }},
   };
-  CheckAgainstReferences(
-      "sin", families, mathx::Sin, [](double x) { return std::sin(x); }, EXACT(sinq));
-  CheckAgainstReferences(
-      "cos", families, mathx::Cos, [](double x) { return std::cos(x); }, EXACT(cosq));
+  CheckAgainstReferences("sin", families, mathx::Sin, LibSin, EXACT(sinq));
+  CheckAgainstReferences("cos", families, mathx::Cos, LibCos, EXACT(cosq));
   for (int i = 0; i < 10000; ++i) {  // SinCos is Sin and Cos
     const double x = Uniform(-100, 100);
     double s = 0, c = 0;

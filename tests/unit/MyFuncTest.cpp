@@ -15,6 +15,7 @@
 #include "FileHelpers.h"
 #include "MyFunc.h"
 #include "Platform.h"
+#include "TempFolder.h"
 #include "Utf.h"
 
 namespace {
@@ -427,9 +428,8 @@ TEST(MakeRGB, PacksWithoutMasking) {
 class FileHelpers : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/w326_myfunc_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = NewTempFolder("myfunc").string();
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::u16string Path(const std::string& name) const { return Utf8ToUtf16(dir_ + "/" + name); }

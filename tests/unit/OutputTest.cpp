@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "JwwGaibu.h"
+#include "TempFolder.h"
 #include "Utf.h"
 
 namespace fs = std::filesystem;
@@ -19,9 +22,8 @@ namespace {
 class SaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "w326-save-XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
+    dir_ = NewTempFolder("save");
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override {
     std::error_code ec;
@@ -85,6 +87,9 @@ TEST_F(SaveTest, FailuresLeaveNoFileAndRaiseNothing) {
 }
 
 TEST_F(SaveTest, AFileCutShortIsDeleted) {
+#ifdef _WIN32
+  GTEST_SKIP() << "cuts the write short with a file size limit, which Windows does not have";
+#else
   TJGdata jg;
   for (int i = 0; i < 20000; ++i) jg.S_Line(0, 0, i + 1, 1);
   ASSERT_TRUE(jg.SaveTempFile(Path("JWC_TEMP.TXT")));
@@ -108,6 +113,7 @@ TEST_F(SaveTest, AFileCutShortIsDeleted) {
   // the same buffer saves whole once the limit is gone
   EXPECT_TRUE(jg.SaveTempFile(Path("JWC_TEMP.TXT")));
   EXPECT_EQ(fs::file_size(dir_ / "JWC_TEMP.TXT"), whole);
+#endif
 }
 
 TEST(PolylineBuffer, GrowsByOneSegmentAndIsReleased) {

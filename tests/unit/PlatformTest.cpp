@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 #if !defined(_WIN32)
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Platform.h"
+#include "TempFolder.h"
 #include "Utf.h"
 
 namespace {
@@ -50,22 +51,28 @@ std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
   return out;
 }
 
+// A single byte 0x80 is no character of code page 932; Windows' own table maps it to U+0080.
+#ifdef _WIN32
+const std::u16string kAnsi80 = u"\u0080";
+#else
+const std::u16string kAnsi80 = u"\uFFFD";
+#endif
+
 class PlatformFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/w326_platform_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = NewTempFolder("platform").string();
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::string Native(const std::string& name) const { return dir_ + "/" + name; }
   std::u16string Path(const std::string& name) const { return Utf8ToUtf16(Native(name)); }
   void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Native(name), std::ios::binary) << bytes;
+    std::ofstream(std::filesystem::u8path(Native(name)), std::ios::binary) << bytes;
   }
   std::string Read(const std::string& name) const {
-    std::ifstream in(Native(name), std::ios::binary);
+    std::ifstream in(std::filesystem::u8path(Native(name)), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   // Loads through the line sink, as the reader does.
@@ -140,7 +147,7 @@ TEST_F(PlatformFiles, LoadDetectsEncodingAndCutsLines) {
        "\x80"
        "A\xFF\x81 B\r\nC\x82\r\n\x82",
        Encoding::Ansi,
-       {u"\uFFFDA\uFFFD\uFFFD B", u"C\uFFFD", u"\uFFFD"}},
+       {kAnsi80 + u"A\uFFFD\uFFFD B", u"C\uFFFD", u"\uFFFD"}},
       {"half a mark is ANSI", "\xFF", Encoding::Ansi, {u"\uFFFD"}},
   };
   for (const auto& c : cases) {
@@ -263,13 +270,18 @@ TEST_F(PlatformFiles, SaveWritesExactBytes) {
 }
 
 TEST_F(PlatformFiles, SaveSubstitutesWhatTheEncodingCannotHold) {
-  // One "?" per character the code page lacks; a surrogate pair is one character.
+  // One "?" per character the code page lacks; a surrogate pair is one character. Windows
+  // writes its nearest look-alike where its table has one ("e" for "é").
   const std::u16string ansi[] = {
       u"a\u00E9b\U0001F600c\xD800"
       "d\u20AC\xDC00"
       "\uFF71\U000103FF"};  // the highest low surrogate, behind a unit above all surrogates
   ASSERT_TRUE(platform::SaveTextLines(Path("a.txt"), ansi, 1, false));
+#ifdef _WIN32
+  EXPECT_EQ(Read("a.txt"), "aeb?c?d??\xB1?\r\n");
+#else
   EXPECT_EQ(Read("a.txt"), "a?b?c?d??\xB1?\r\n");
+#endif
   const std::u16string utf8[] = {u"x\xD800y"};
   ASSERT_TRUE(platform::SaveTextLines(Path("u.txt"), utf8, 1, true));
   EXPECT_EQ(Read("u.txt"), "\xEF\xBB\xBFx\xEF\xBF\xBDy\r\n");
@@ -492,15 +504,17 @@ TEST_F(PlatformFiles, JapaneseFileName) {
 TEST_F(PlatformFiles, FileExistsAndRemoveFile) {
   Write("f.txt", "x");
   std::filesystem::create_directory(Native("sub"));
+#ifndef _WIN32  // (links there need a privilege the tests do not have)
   std::filesystem::create_symlink(Native("f.txt"), Native("to_file"));
   std::filesystem::create_symlink(Native("sub"), Native("to_dir"));
   std::filesystem::create_symlink(Native("gone"), Native("dangling"));
-
-  EXPECT_TRUE(platform::FileExists(Path("f.txt")));
   EXPECT_TRUE(platform::FileExists(Path("to_file")));
-  EXPECT_FALSE(platform::FileExists(Path("sub")));
   EXPECT_FALSE(platform::FileExists(Path("to_dir")));
   EXPECT_FALSE(platform::FileExists(Path("dangling")));
+#endif
+
+  EXPECT_TRUE(platform::FileExists(Path("f.txt")));
+  EXPECT_FALSE(platform::FileExists(Path("sub")));
   EXPECT_FALSE(platform::FileExists(Path("missing")));
   EXPECT_FALSE(platform::FileExists(u""));
   EXPECT_FALSE(platform::FileExists(Path("f.txt") + u'\0' + u"more"));
@@ -525,20 +539,30 @@ TEST_F(PlatformFiles, FileExistsAndRemoveFile) {
 TEST(PlatformAnsi, CodePage932BothWays) {
   EXPECT_EQ(Hex(platform::AnsiToUtf16("\x82\xA0\x81\x60\x87\x40\xB1\x5C\r\n")),
             Hex(u"あ～①ｱ\\\r\n"));
-  EXPECT_EQ(Hex(platform::AnsiToUtf16("\x80\x82")), Hex(u"\uFFFD\uFFFD"));
+  EXPECT_EQ(Hex(platform::AnsiToUtf16("\x80\x82")), Hex(kAnsi80 + u"\uFFFD"));
   EXPECT_EQ(platform::AnsiToUtf16(""), u"");
   EXPECT_EQ(platform::Utf16ToAnsi(u"あ～①ｱ\\\r\n"), "\x82\xA0\x81\x60\x87\x40\xB1\x5C\r\n");
+#ifdef _WIN32
+  EXPECT_EQ(platform::Utf16ToAnsi(u"\u00E9\U0001F600"), "e?");  // the system's look-alike
+#else
   EXPECT_EQ(platform::Utf16ToAnsi(u"\u00E9\U0001F600"), "??");
+#endif
   EXPECT_EQ(platform::Utf16ToAnsi(u""), "");
 }
 
 TEST(PlatformProcess, ExecutableAndSeparator) {
   const std::u16string exe = platform::ExecutableFileName();
   ASSERT_FALSE(exe.empty());
-  EXPECT_EQ(exe.front(), u'/');
   EXPECT_TRUE(platform::FileExists(exe));
   EXPECT_NE(Utf16ToUtf8(exe).find("w326_tests"), std::string::npos);
+#ifdef _WIN32
+  ASSERT_GE(exe.size(), 3u);
+  EXPECT_EQ(exe.substr(1, 2), u":\\");  // a full name, from its drive
+  EXPECT_EQ(platform::PathSeparator(), u'\\');
+#else
+  EXPECT_EQ(exe.front(), u'/');
   EXPECT_EQ(platform::PathSeparator(), u'/');
+#endif
 }
 
 TEST(PlatformKeys, EscapeOverride) {

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "JwwGaibu.h"
+#include "TempFolder.h"
 #include "Utf.h"
 
 namespace {
@@ -51,14 +53,16 @@ void ExpectSameArray(const char* what, const std::vector<T>& a, int an, const st
 
 TEST(ReadPlan, BigFileReadsAsItsLinesOneByOne) {
   const std::vector<std::string> lines = MixedLines();
-  const std::string path = testing::TempDir() + "read_plan_test.txt";
+  const std::filesystem::path dir = NewTempFolder("read-plan");
+  ASSERT_FALSE(dir.empty());
+  const std::string path = (dir / "read_plan_test.txt").string();
   {
     std::ofstream f(path, std::ios::binary);
     for (const std::string& l : lines) f << l << "\r\n";
   }
   TJGdata read, parsed;
   ASSERT_TRUE(read.OpenTempFile(Utf8ToUtf16(path)));
-  std::remove(path.c_str());
+  std::filesystem::remove_all(dir);
   for (const std::string& l : lines) parsed.ParseTempLine(Utf8ToUtf16(l));
 
   ExpectSameArray("EntNo", read.EntNo, read.EntN, parsed.EntNo, parsed.EntN);

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "TempFolder.h"
 #include "Tokenizer.h"
 #include "Utf.h"
 
@@ -153,14 +155,18 @@ TEST(Reader, CountsThatDoNotFitTheArrays) {
 class TempFile {
  public:
   explicit TempFile(const std::string& bytes) {
-    path_ = testing::TempDir() + "reader_test_" + std::to_string(counter_++) + ".txt";
+    dir_ = NewTempFolder("reader");
+    path_ = (dir_ / "reader_test.txt").string();
     std::ofstream(path_, std::ios::binary) << bytes;
   }
-  ~TempFile() { std::remove(path_.c_str()); }
+  ~TempFile() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
   std::u16string Name() const { return Utf8ToUtf16(path_); }
 
  private:
-  static inline int counter_ = 0;
+  std::filesystem::path dir_;
   std::string path_;
 };
 
@@ -170,9 +176,12 @@ TEST(Reader, OpenTempFileReports) {
   EXPECT_FALSE(jg.OpenTempFile(u""));
   EXPECT_FALSE(jg.MojiCode);
   jg.MojiCode = true;
-  EXPECT_FALSE(jg.OpenTempFile(Utf8ToUtf16(testing::TempDir() + "no_such_file.txt")));
+  const std::filesystem::path dir = NewTempFolder("reader");
+  ASSERT_FALSE(dir.empty());
+  EXPECT_FALSE(jg.OpenTempFile(Utf8ToUtf16((dir / "no_such_file.txt").string())));
   EXPECT_FALSE(jg.MojiCode);
-  EXPECT_FALSE(jg.OpenTempFile(Utf8ToUtf16(testing::TempDir())));  // a folder
+  EXPECT_FALSE(jg.OpenTempFile(Utf8ToUtf16(dir.string())));  // a folder
+  std::filesystem::remove(dir);
 
   TempFile empty("");
   EXPECT_TRUE(jg.OpenTempFile(empty.Name()));

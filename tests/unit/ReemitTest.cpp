@@ -2,7 +2,6 @@
 // of S_EntAllp (checked against a plain transcription of the block walk), damaged stores, and
 // breaking off with the Escape key.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include "JwwGaibu.h"
 #include "JwwGaibuReemit.h"
 #include "Platform.h"
+#include "TempFolder.h"
 #include "Utf.h"
 
 namespace {
@@ -716,9 +716,8 @@ TEST_F(ReemitTest, HostFileRoundTripsThroughS_EntAllp) {
       "sl 0 0 4 0 5 3 1 2\r\nsc 1 2 5 0.5 30 10 20 5\r\nse 1 2 5 0.5 30 10 20 100\r\n"
       "so 1 2 5 0.5 30 10 20 2\r\nsg 1 2 5 0.5 30 10 20 2\r\nlc1\r\nlt1\r\nlw0\r\n"
       "BL 5 5 blk\r\n20 20 30 30\r\npl\r\nz2\r\n5 5 6 6\r\n#\r\nlg0\r\nly0\r\n40 40 50 50\r\n";
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("w326-reemit-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = NewTempFolder("reemit");
+  ASSERT_FALSE(dir.empty());
   const std::filesystem::path in = dir / "in.txt", out = dir / "out.txt";
   std::ofstream(in, std::ios::binary) << host;
 
