@@ -8,6 +8,7 @@
 #include <unistd.h>
 #endif
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -275,12 +276,13 @@ TEST_F(PlatformFiles, SaveSubstitutesWhatTheEncodingCannotHold) {
   const std::u16string ansi[] = {
       u"a\u00E9b\U0001F600c\xD800"
       "d\u20AC\xDC00"
-      "\uFF71\U000103FF"};  // the highest low surrogate, behind a unit above all surrogates
+      "\uFF71\U000103FF"  // the highest low surrogate, behind a unit above all surrogates
+      "\xD800\uFF71"};    // a high surrogate before a unit above all surrogates: no pair
   ASSERT_TRUE(platform::SaveTextLines(Path("a.txt"), ansi, 1, false));
 #ifdef _WIN32
-  EXPECT_EQ(Read("a.txt"), "aeb?c?d??\xB1?\r\n");
+  EXPECT_EQ(Read("a.txt"), "aeb?c?d??\xB1??\xB1\r\n");
 #else
-  EXPECT_EQ(Read("a.txt"), "a?b?c?d??\xB1?\r\n");
+  EXPECT_EQ(Read("a.txt"), "a?b?c?d??\xB1??\xB1\r\n");
 #endif
   const std::u16string utf8[] = {u"x\xD800y"};
   ASSERT_TRUE(platform::SaveTextLines(Path("u.txt"), utf8, 1, true));
@@ -298,6 +300,8 @@ TEST_F(PlatformFiles, SaveReplacesAndFailsWhereItCannotWrite) {
   EXPECT_TRUE(std::filesystem::is_directory(Native("sub")));
   EXPECT_FALSE(platform::SaveTextLines(Path("missing/x.txt"), one, 1, false));
   EXPECT_FALSE(platform::SaveTextLines(u"", one, 1, false));
+  EXPECT_FALSE(platform::SaveTextLines(Path("none.txt"), nullptr, 1, false));
+  EXPECT_FALSE(std::filesystem::exists(Native("none.txt")));
   EXPECT_FALSE(platform::SaveTextLines(Path("n.txt") + u'\0', one, 1, false));
   EXPECT_FALSE(std::filesystem::exists(Native("n.txt")));
   // An unpaired surrogate would name another file (U+FFFD): refused, whatever follows it.
@@ -419,6 +423,7 @@ TEST_F(PlatformFiles, EveryDescriptorIsClosedAgain) {
   const bool folderLoaded = platform::LoadTextFile(Path("sub"), enc, [](std::u16string_view) {});
   const bool failedRead =
       platform::LoadTextFile(u"/proc/self/mem", enc, [](std::u16string_view) {});
+  errno = EEXIST;  // as an earlier call may have left it
   const bool saved = platform::SaveTextLines(Path("b.txt"), one, 1, true);
   const bool folderSaved = platform::SaveTextLines(Path("sub"), one, 1, true);
   const bool zeroFree = fcntl(0, F_GETFD) == -1;
