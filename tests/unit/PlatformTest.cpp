@@ -423,8 +423,8 @@ TEST_F(PlatformFiles, EveryDescriptorIsClosedAgain) {
   const bool folderLoaded = platform::LoadTextFile(Path("sub"), enc, [](std::u16string_view) {});
   const bool failedRead =
       platform::LoadTextFile(u"/proc/self/mem", enc, [](std::u16string_view) {});
-  errno = EEXIST;  // as an earlier call may have left it
-  const bool saved = platform::SaveTextLines(Path("b.txt"), one, 1, true);
+  errno = EEXIST;  // as an earlier call may have left it; the old file is replaced
+  const bool saved = platform::SaveTextLines(Path("a.txt"), one, 1, true);
   const bool folderSaved = platform::SaveTextLines(Path("sub"), one, 1, true);
   const bool zeroFree = fcntl(0, F_GETFD) == -1;
   const std::size_t after = open();
