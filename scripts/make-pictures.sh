@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes the pictures the README shows, docs/pictures/NAME.svg: the sample as the host sends it,
-# with the answer of one construction drawn over it, from the current build.
+# Makes the pictures of every construction that samples/constructions.tsv lists,
+# docs/pictures/NAME.svg: the sample as the host sends it, with the tool's answer drawn over it,
+# from the current build. The README shows some of them, the manual all.
 #   scripts/make-pictures.sh [BUILD [OUTDIR]]    (default: build/native, docs/pictures)
 # The test "pictures" makes them afresh and fails when they differ from the committed ones.
 set -euo pipefail
@@ -14,23 +15,15 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-picture() {  # NAME SAMPLE CONSOLE-INPUT ARGS...
-  local name=$1 sample=$2 input=$3
-  shift 3
+# One picture a construction of samples/constructions.tsv: the tool run on its sample (with its
+# page answered on the console), then the sample drawn with the answer over it.
+while IFS=$'\t' read -r name sample typed caption args; do
+  [[ $name == \#* ]] && continue
   rm -rf "$work/tool"
   mkdir "$work/tool"
   cp "$bin/w326" "$sample" "$work/tool/"
-  (cd "$work/tool" && printf '%b' "$input" | ./w326 "$@" >/dev/null)
+  [ "$typed" = - ] && typed=""
+  # shellcheck disable=SC2086  # the arguments are words
+  (cd "$work/tool" && printf '%b' "${typed:+$typed\n}" | ./w326 $args >/dev/null)
   "$bin/jgtool" draw "$sample" "$work/tool/JWC_TEMP.TXT" -o "$out/$name.svg"
-}
-
-s=samples/JWC_TEMP.TXT
-picture r1-through-two-points $s "" /R1
-picture r5-parallel $s "" /R5
-picture r9-circle $s "" /R9
-picture r10-ellipse $s 'EditA1=30\nEditA2=0.5\nEditA3=30\nok\n' /R10
-picture r11-division-points $s 'EditA1=4\nok\n' /R11
-picture r15-bisectors $s "" /R15
-picture r15-centre-line samples/wall/JWC_TEMP.TXT "" /R15
-picture r16-tangents $s "" /R16
-picture r17-step-25 $s "" /R17 25
+done <samples/constructions.tsv

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake g++ make libgtest-dev googletest libbenchmark-dev python3
           g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wine32:i386
           xvfb xdotool imagemagick fonts-ipafont-gothic
-          clang libclang-rt-14-dev locales hyperfine time librsvg2-bin)
+          clang libclang-rt-14-dev locales hyperfine time librsvg2-bin cmark-gfm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,10 +1,14 @@
-// Preloaded into the tool by crash_safe.py to kill it at an exact moment of its saving:
+// Preloaded into the tool by crash_safe.py to kill it at an exact moment of its saving, or to
+// make its flush fail:
 //   W326_KILL_WRITE=K     the K-th write to a regular file writes half its bytes, then the
 //                         process is killed at once (SIGKILL: no handler, no flush, no exit code)
 //   W326_KILL_RENAME=K:W  the K-th rename, W "before" or "after" it is done
+//   W326_FAIL_FSYNC=K:E   the K-th fsync (every one for K = 0) fails with errno E, as a full
+//                         disk or a network file reports its failure at the flush
 //   W326_COUNT=FILE       at the end, FILE gets "WRITES RENAMES": how many there were
 // Standard output and error are no regular files here, so only the saving counts.
 #include <dlfcn.h>
+#include <errno.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +19,7 @@
 
 namespace {
 
-long writes = 0, renames = 0;
+long writes = 0, renames = 0, fsyncs = 0;
 
 long Number(const char* name) {
   const char* v = std::getenv(name);
@@ -61,4 +65,19 @@ extern "C" int rename(const char* from, const char* to) {
   const int r = real(from, to);
   if (here) Die();
   return r;
+}
+
+extern "C" int fsync(int fd) {
+  using Fsync = int (*)(int);
+  static const Fsync real = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
+  ++fsyncs;
+  if (const char* fail = std::getenv("W326_FAIL_FSYNC")) {
+    char* rest = nullptr;
+    const long k = std::strtol(fail, &rest, 10);
+    if ((k == 0 || k == fsyncs) && *rest == ':') {
+      errno = static_cast<int>(std::strtol(rest + 1, nullptr, 10));
+      return -1;
+    }
+  }
+  return real(fd);
 }

@@ -5,9 +5,10 @@
       Kills the native tool (through the preloaded KillShim) at every write to a file of a run
       with an answer of more than 1 MB and a settings file, and just before and just after each
       rename; after each kill the next run must leave no temporary behind.
-  crash_safe.py failures --bin BUILD [--exe NAME --runner CMD]
+  crash_safe.py failures --bin BUILD [--exe NAME --runner CMD] [--shim LIB]
       Saves that fail (a file-size limit, a folder or a read-only file in the file's place, a
-      folder that takes no new file) leave exactly the outcome below and touch nothing else.
+      folder that takes no new file; natively with the shim, a flush that fails) leave exactly
+      the outcome below and touch nothing else.
       Natively, as root, the tool runs as the user nobody, as permissions bind only others.
   crash_safe.py random-kills --bin BUILD [--exe NAME --runner CMD] [--count N]
       Kills the tool at N random moments of writing its answer, each once a random share of it
@@ -18,6 +19,7 @@ What a kill or a failure may leave: JWC_TEMP.TXT is the host's input or the comp
 complete new one. The last line of the output is "N passed, N failed".
 """
 import argparse
+import errno
 import os
 import random
 import shlex
@@ -170,7 +172,7 @@ def nobody():
     return pwd.getpwnam("nobody")
 
 
-def failures(tool, base):
+def failures(tool, base, shim):
     small = open(SAMPLE, "rb").read()
     ref = tool.folder(base, "reference", small, OLD_DAT)
     if not check(tool.run(ref, ["/R9"]) == 0, "reference run"):
@@ -205,20 +207,34 @@ def failures(tool, base):
         else:
             os.chmod(d, 0o555)
 
-    # name, set-up, file-size limit, JWC_TEMP.TXT after (native, Wine), w326.dat after
+    # name, set-up, file-size limit, JWC_TEMP.TXT after (native, Wine), w326.dat after, and the
+    # shim's failing flush (the answer is flushed first, the settings second)
     table = [
-        ("a file-size limit below the answer", None, 20, ("absent", "absent"), "old"),
-        ("a file-size limit below the settings", None, between, ("answer", "answer"), "old"),
-        ("a folder in place of JWC_TEMP.TXT", folder_at(TEMP), None, ("folder", "folder"), "new"),
-        ("a folder in place of w326.dat", folder_at(DAT), None, ("answer", "answer"), "folder"),
+        ("a file-size limit below the answer", None, 20, ("absent", "absent"), "old", None),
+        ("a file-size limit below the settings", None, between, ("answer", "answer"), "old",
+         None),
+        ("a folder in place of JWC_TEMP.TXT", folder_at(TEMP), None, ("folder", "folder"), "new",
+         None),
+        ("a folder in place of w326.dat", folder_at(DAT), None, ("answer", "answer"), "folder",
+         None),
         # A read-only file is not replaced; deleting it, as a failed answer is, Windows refuses.
-        ("a read-only JWC_TEMP.TXT", read_only(TEMP), None, ("absent", "input"), "new"),
-        ("a read-only w326.dat", read_only(DAT), None, ("answer", "answer"), "old"),
-        ("a folder that takes no new file", closed_folder, None, ("input", "input"), "old"),
+        ("a read-only JWC_TEMP.TXT", read_only(TEMP), None, ("absent", "input"), "new", None),
+        ("a read-only w326.dat", read_only(DAT), None, ("answer", "answer"), "old", None),
+        ("a folder that takes no new file", closed_folder, None, ("input", "input"), "old", None),
     ]
     if not tool.wine:
         table.append(("files with permission bits of their own", modes, None,
-                      ("answer", "answer"), "new"))
+                      ("answer", "answer"), "new", None))
+    if not tool.wine and shim:
+        table += [
+            ("a failing flush of the answer", None, None, ("absent",) * 2, "new",
+             f"1:{errno.EIO}"),
+            ("a failing flush of the settings", None, None, ("answer",) * 2, "old",
+             f"2:{errno.EIO}"),
+            # A file system with nothing to flush says so; the files are saved as usual.
+            ("a file system that flushes nothing", None, None, ("answer",) * 2, "new",
+             f"0:{errno.EINVAL}"),
+        ]
     states = {"input": small, "answer": answer, "old": OLD_DAT, "new": new_dat, "absent": None,
               "folder": "folder"}
     def state_of(content):
@@ -227,7 +243,7 @@ def failures(tool, base):
                 return k
         return f"torn ({len(content)} bytes)"
 
-    for n, (what, setup, limit, temp_after, dat_after) in enumerate(table):
+    for n, (what, setup, limit, temp_after, dat_after, fail_fsync) in enumerate(table):
         d = tool.folder(base, f"fail-{n}", small, OLD_DAT)
         if user:
             for p in [d] + [os.path.join(d, x) for x in os.listdir(d)]:
@@ -251,7 +267,8 @@ def failures(tool, base):
                 os.setgid(user.pw_gid)
                 os.setuid(user.pw_uid)
 
-        rc = tool.run(d, ["/R9"], preexec=limits)
+        env = with_env(LD_PRELOAD=shim, W326_FAIL_FSYNC=fail_fsync) if fail_fsync else None
+        rc = tool.run(d, ["/R9"], env=env, preexec=limits)
         if setup is closed_folder and tool.wine:
             subprocess.run(["chattr", "-i", d])
         after = snapshot(d)
@@ -356,7 +373,7 @@ def main():
         if args.what == "kills":
             kills(tool, base, os.path.abspath(args.shim))
         elif args.what == "failures":
-            failures(tool, base)
+            failures(tool, base, os.path.abspath(args.shim) if args.shim else None)
         else:
             random_kills(tool, base, args.count)
     finally:

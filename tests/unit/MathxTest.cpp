@@ -66,6 +66,10 @@ TEST(Mathx, GivesTheCorrectlyRoundedValues) {
       {"atan2(-59, 31)", mathx::Atan2(-59, 31), -0x1.1646c285b1d8dp+0},
       {"atan2(-57, 7)", mathx::Atan2(-57, 7), -0x1.72d7867e6999bp+0},
       {"atan2(-6, 56)", mathx::Atan2(-6, 56), -0x1.b53076f5837a9p-4},
+      // 2.6e-7 units below the half-way point under 1/4, where the units halve: the quick value
+      // must not settle it as 1/4.
+      {"atan2 just under 1/4", mathx::Atan2(0x1.7cf39af879243p+5, 0x1.74fb58e72f20fp+7),
+       0x1.fffffffffffffp-3},
       {"acos 0.07", mathx::Acos(0.07), 0x1.80306eed99fefp+0},
       {"asin 0.433", mathx::Asin(0.433), 0x1.ca90e1c28f6a5p-2},
       {"asin -0.058", mathx::Asin(-0.058), -0x1.db671db424c0fp-5},

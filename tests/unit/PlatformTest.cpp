@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #if !defined(_WIN32)
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 #endif
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -274,12 +276,13 @@ TEST_F(PlatformFiles, SaveSubstitutesWhatTheEncodingCannotHold) {
   const std::u16string ansi[] = {
       u"a\u00E9b\U0001F600c\xD800"
       "d\u20AC\xDC00"
-      "\uFF71\U000103FF"};  // the highest low surrogate, behind a unit above all surrogates
+      "\uFF71\U000103FF"  // the highest low surrogate, behind a unit above all surrogates
+      "\xD800\uFF71"};    // a high surrogate before a unit above all surrogates: no pair
   ASSERT_TRUE(platform::SaveTextLines(Path("a.txt"), ansi, 1, false));
 #ifdef _WIN32
-  EXPECT_EQ(Read("a.txt"), "aeb?c?d??\xB1?\r\n");
+  EXPECT_EQ(Read("a.txt"), "aeb?c?d??\xB1??\xB1\r\n");
 #else
-  EXPECT_EQ(Read("a.txt"), "a?b?c?d??\xB1?\r\n");
+  EXPECT_EQ(Read("a.txt"), "a?b?c?d??\xB1??\xB1\r\n");
 #endif
   const std::u16string utf8[] = {u"x\xD800y"};
   ASSERT_TRUE(platform::SaveTextLines(Path("u.txt"), utf8, 1, true));
@@ -297,10 +300,12 @@ TEST_F(PlatformFiles, SaveReplacesAndFailsWhereItCannotWrite) {
   EXPECT_TRUE(std::filesystem::is_directory(Native("sub")));
   EXPECT_FALSE(platform::SaveTextLines(Path("missing/x.txt"), one, 1, false));
   EXPECT_FALSE(platform::SaveTextLines(u"", one, 1, false));
+  EXPECT_FALSE(platform::SaveTextLines(Path("none.txt"), nullptr, 1, false));
+  EXPECT_FALSE(std::filesystem::exists(Native("none.txt")));
   EXPECT_FALSE(platform::SaveTextLines(Path("n.txt") + u'\0', one, 1, false));
   EXPECT_FALSE(std::filesystem::exists(Native("n.txt")));
   // An unpaired surrogate would name another file (U+FFFD): refused, whatever follows it.
-  for (const std::u16string tail : {u"\xD83D", u"\xD83Dx", u"\xD83D\uFF71", u"\xDE00"})
+  for (const std::u16string tail : {u"\xD83D", u"\xD83Dx", u"\xD83D\uFF71", u"\xDE00", u"\xDFFF"})
     EXPECT_FALSE(platform::SaveTextLines(Path("s") + tail, one, 1, false)) << Hex(tail);
 }
 
@@ -398,6 +403,42 @@ TEST_F(PlatformFiles, LeftTemporariesAreRemovedOnlyWhenOursAndTheirProcessIsGone
   for (const std::string& name : kept) want[name] = "x";
   EXPECT_EQ(Contents(dir_), want);
 }
+// Every file opened is closed again, read or saved, done or failed; also descriptor 0, which a
+// tool started without standard input gets for its first file.
+TEST_F(PlatformFiles, EveryDescriptorIsClosedAgain) {
+  Write("a.txt", "line\r\n");
+  std::filesystem::create_directory(Native("sub"));
+  auto open = [] {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+  };
+  const std::u16string one[] = {u"x"};
+  const int in = dup(0);
+  ASSERT_GE(in, 0);
+  close(0);
+  const std::size_t before = open();
+  Encoding enc;
+  const bool loaded = platform::LoadTextFile(Path("a.txt"), enc, [](std::u16string_view) {});
+  const bool folderLoaded = platform::LoadTextFile(Path("sub"), enc, [](std::u16string_view) {});
+  const bool failedRead =
+      platform::LoadTextFile(u"/proc/self/mem", enc, [](std::u16string_view) {});
+  errno = EEXIST;  // as an earlier call may have left it; the old file is replaced
+  const bool saved = platform::SaveTextLines(Path("a.txt"), one, 1, true);
+  const bool folderSaved = platform::SaveTextLines(Path("sub"), one, 1, true);
+  const bool zeroFree = fcntl(0, F_GETFD) == -1;
+  const std::size_t after = open();
+  dup2(in, 0);
+  close(in);
+  EXPECT_TRUE(loaded);
+  EXPECT_FALSE(folderLoaded);
+  EXPECT_FALSE(failedRead);
+  EXPECT_TRUE(saved);
+  EXPECT_FALSE(folderSaved);
+  EXPECT_TRUE(zeroFree);
+  EXPECT_EQ(after, before);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;
 #elif defined(__has_feature)

@@ -383,6 +383,7 @@ TEST_F(ReemitTest, S_EntLinePContinuesOnlyIntoTheSameCurve) {
       {1, INT_MAX, 4, false, 0, {LineText(2), "#"}},
       {1, -1, 4, true, 4, {LineText(2)}},       // next: position 0, curve 4
       {3, 0, 0, false, 0, {LineText(4)}},       // no curve: exactly what S_EntLine writes
+      {3, 3, 0, false, 0, {LineText(4)}},       // no curve, and a line of no curve behind it
       {3, 0, 9, false, 0, {LineText(4), "#"}},  // no curve inside an open block closes it
       {7, 0, 4, false, 4, {}},                  // outside the store: nothing, the block stays
   };
@@ -554,8 +555,8 @@ TEST_F(ReemitTest, EscapeHeldFromTheStartEmptiesTheBuffer) {
 
 // Escape is polled at every hundredth order-list entry and once before each curve block.
 TEST_F(ReemitTest, EscapePressedInTheMiddleBreaksOff) {
+  Line(1, 7);  // a curve before the poll of entry 100: the blocks must not start after a break
   for (int k = 0; k < 250; ++k) d.A_Circle(k, 0, 1);
-  Line(1, 7);
   Line(2, 3);
   Line(3, 900000);
   d.CurLGrp = 4;
@@ -574,7 +575,7 @@ TEST_F(ReemitTest, EscapePressedInTheMiddleBreaksOff) {
   struct Case {
     bool p;
     int pressAt;
-  } cases[] = {{false, 2}, {false, 3}, {true, 3}, {true, 4}, {true, 6}};
+  } cases[] = {{false, 2}, {false, 3}, {true, 2}, {true, 3}, {true, 4}, {true, 6}};
   for (const Case& c : cases) {
     platform::SetEscapeOverride(platform::EscapeOverride::Up);
     g_polls = 0;
