@@ -241,6 +241,14 @@ struct TPainter {
     o << (span > 180 ? " 1 " : " 0 ") << (ccw == reverse ? "1 " : "0 ");
     Pt(x, y);
   }
+  // The path data of an open arc: to its start, then along it to its end.
+  void OpenArc(const TArc& e) {
+    double x, y;
+    e.At(e.sc, e.ss, x, y);
+    o << 'M';
+    Pt(x, y);
+    ArcTo(e, e.ec, e.es, e.span, false);
+  }
   // The path data of a whole ellipse, in two halves.
   void WholeEllipse(const TArc& e, bool reverse) {
     double x, y;
@@ -291,11 +299,8 @@ struct TPainter {
         o << ")\"";
       }
     } else {
-      double x, y;
-      e.At(e.sc, e.ss, x, y);
-      o << "<path d=\"M";
-      Pt(x, y);
-      ArcTo(e, e.ec, e.es, e.span, false);
+      o << "<path d=\"";
+      OpenArc(e);
       o << '"';
     }
     Stroke(a.att);
@@ -439,11 +444,8 @@ struct TPainter {
       if (inner.a != 0 && inner.b != 0) WholeEllipse(inner, true);
       o << "\" fill-rule=\"evenodd\"";
     } else {
+      OpenArc(outer);
       double x, y;
-      outer.At(outer.sc, outer.ss, x, y);
-      o << 'M';
-      Pt(x, y);
-      ArcTo(outer, outer.ec, outer.es, outer.span, false);
       inner.At(inner.ec, inner.es, x, y);
       o << " L ";
       Pt(x, y);
