@@ -112,15 +112,23 @@ std::string NumberText(Rng& r, double range) {
   }
 }
 
-// An angle in degrees: mostly whole, half and tenth degrees, now and then far beyond a turn.
-std::string AngleText(Rng& r) {
-  switch (r.Int(0, 9)) {
+// A whole (kind 0), half (1) or tenth (2) degree within two turns either way.
+std::string RoundAngleText(Rng& r, int kind) {
+  switch (kind) {
     case 0:
       return std::to_string(r.Int(-720, 720));
     case 1:
       return Fixed(r.Int(-720, 720) / 2.0, 1);
-    case 2:
+    default:
       return Fixed(r.Int(-3600, 3600) / 10.0, 1);
+  }
+}
+
+// An angle in degrees: mostly whole, half and tenth degrees, now and then far beyond a turn.
+std::string AngleText(Rng& r) {
+  const int kind = r.Int(0, 9);
+  if (kind <= 2) return RoundAngleText(r, kind);
+  switch (kind) {
     case 3:
       return Shortest(r.Uniform(-1e7, 1e7));
     case 4:
@@ -166,16 +174,9 @@ const SwitchRow kSwitches[] = {
 // parameter that is coarse there, up to its budget of pieces: a second an arc, too slow for
 // 100 000 items; the axis angle and the arguments still go that far.)
 std::string ArcAngleText(Rng& r) {
-  switch (r.Int(0, 3)) {
-    case 0:
-      return std::to_string(r.Int(-720, 720));
-    case 1:
-      return Fixed(r.Int(-720, 720) / 2.0, 1);
-    case 2:
-      return Fixed(r.Int(-3600, 3600) / 10.0, 1);
-    default:
-      return Shortest(r.Uniform(-1080, 1080));
-  }
+  const int kind = r.Int(0, 3);
+  if (kind <= 2) return RoundAngleText(r, kind);
+  return Shortest(r.Uniform(-1080, 1080));
 }
 
 std::string Point(Rng& r) {
