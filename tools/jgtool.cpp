@@ -3,6 +3,9 @@
 //   jgtool run SCRIPT    run a script of library calls ("-" for stdin)
 //   jgtool draw FILE [ANSWER] [-o OUT]
 //                        an SVG picture of FILE with ANSWER drawn over it (stdout or OUT)
+//   jgtool switches [ja] the table of constructions, one switch a line: the switch, immediate
+//                        or page, its argument (ANGLE, STEP or nothing) and its description
+//                        (in Japanese with ja), tab-separated
 #include "JgTool.h"
 
 #include <cstdio>
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Constructions.h"
 #include "JwwGaibu.h"
 #include "Platform.h"
 #include "Utf.h"
@@ -24,7 +28,7 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: jgtool dump FILE\n       jgtool run SCRIPT   (SCRIPT - reads stdin)\n"
-               "       jgtool draw FILE [ANSWER] [-o OUT]\n";
+               "       jgtool draw FILE [ANSWER] [-o OUT]\n       jgtool switches [ja]\n";
   return 2;
 }
 
@@ -89,8 +93,23 @@ int Draw(const std::vector<std::u16string>& args) {
   return 0;
 }
 
+int Switches(bool japanese) {
+  for (const TConstruction& c : Constructions()) {
+    std::cout << Utf16ToUtf8(c.Switch) << '\t' << (c.ShowsPage() ? "page" : "immediate") << '\t'
+              << SwitchArgName(c.Arg) << '\t'
+              << (japanese ? Utf16ToUtf8(c.Japanese) : std::string(c.English)) << '\n';
+  }
+  std::cout.flush();
+  return std::cout ? 0 : 1;
+}
+
 int Main(const std::vector<std::u16string>& args) {
   if (!args.empty() && args[0] == u"draw") return Draw(args);
+  if (!args.empty() && args[0] == u"switches") {
+    if (args.size() == 1) return Switches(false);
+    if (args.size() == 2 && args[1] == u"ja") return Switches(true);
+    return Usage();
+  }
   if (args.size() != 2) return Usage();
   const std::string verb = Utf16ToUtf8(args[0]);
   if (verb == "dump") {

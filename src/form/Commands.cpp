@@ -1,7 +1,7 @@
-// The construction commands: "/R1" to "/R9" and "/R15" to "/R17" run at once from start-up,
-// "/R10" to "/R14" from OK with the parameters of the page (the table of parameter commands at
-// the end). They read the indicated points, the axis angle and the selected lines, circles and
-// arcs of JG, and write only through its output commands.
+// The constructions: the geometry of every row of the table. The immediate ones run from
+// start-up, the parameter ones from OK once the page's values passed the row's test.
+#include "Commands.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,8 +9,8 @@
 #include "EllipseWalk.h"
 #include "Mathx.h"
 #include "MyFunc.h"
-#include "ParamCommands.h"
-#include "Unit1.h"
+#include "Tolerances.h"
+#include "Vec2.h"
 
 namespace {
 
@@ -21,19 +21,15 @@ double DegToRad(double deg) {
   return deg / 180 * kPi;
 }
 
-struct TPoint {
-  double x = 0, y = 0;
-};
-
 // Indicated point `no`; (0, 0) when the host indicated none.
 TPoint IndPoint(const TJGdata& jg, std::size_t no) {
   if (no >= jg.IPoints.size()) return {};
   return {jg.IPoints[no].x, jg.IPoints[no].y};
 }
 
-// The first selected line, if there is one.
-const TJwwEntLine* PickedLine(TJGdata& jg) {
-  return EntryAt(jg.EntLine, jg.EntLineN, 0);
+// The argument after the switch, as typed.
+std::u16string SwitchArgument(const TForm1& f) {
+  return f.Args().size() > 1 ? f.Args()[1] : std::u16string();
 }
 
 // The picked line's direction in degrees, in [0, 180): the order of its ends does not matter.
@@ -43,19 +39,19 @@ double PickedDirection(const TJwwEntLine& l) {
   return d;
 }
 
-// A segment 1e8 long centred on (px, py), its first end in the direction th (radians).
-void EndlessLine(TJGdata& jg, double px, double py, double th) {
-  jg.S_Line(px + kHalfLength * mathx::Cos(th), py + kHalfLength * mathx::Sin(th),
-            px + kHalfLength * mathx::Cos(th + kPi), py + kHalfLength * mathx::Sin(th + kPi));
+// A segment 1e8 long centred on p, its first end in the direction th (radians).
+void EndlessLine(TJGdata& jg, TPoint p, double th) {
+  jg.S_Line(p.x + kHalfLength * mathx::Cos(th), p.y + kHalfLength * mathx::Sin(th),
+            p.x + kHalfLength * mathx::Cos(th + kPi), p.y + kHalfLength * mathx::Sin(th + kPi));
 }
 
-// `count` endless lines at th, the first through (x, y), each further one `step` to the left of
-// the direction th (to the right for a negative step).
-void ParallelLines(TJGdata& jg, double x, double y, double th, double step, int count) {
+// `count` endless lines at th, the first through p, each further one `step` to the left of the
+// direction th (to the right for a negative step).
+void ParallelLines(TJGdata& jg, TPoint p, double th, double step, int count) {
   for (int i = 0; i < count; ++i) {
-    EndlessLine(jg, x, y, th);
-    x += mathx::Cos(th + kHalfPi) * step;
-    y += mathx::Sin(th + kHalfPi) * step;
+    EndlessLine(jg, p, th);
+    p.x += mathx::Cos(th + kHalfPi) * step;
+    p.y += mathx::Sin(th + kHalfPi) * step;
   }
 }
 
@@ -71,11 +67,209 @@ double ArcSpan(double sa, double ea) {
   return w;
 }
 
-// Division points: the inner ones of every line, n on every circle, and on every arc the inner
-// ones (n on a whole one). Lines first, then circles, then arcs.
-void DivisionPoints(TJGdata& jg, int n) {
-  jg.SendMem(u"bz");
-  jg.S_PCol(9, 0);
+bool IsWholeSpan(double w) {
+  return std::fabs(w - 360) <= kPointTol;
+}
+
+// The point at parameter angle t (radians) of an arc's circle or ellipse.
+TPoint ArcPoint(const TJwwEntArc& a, double t) {
+  double ox = 0, oy = 0;
+  RotatePoint(mathx::Cos(t) * a.cr, mathx::Sin(t) * a.cr * a.he, 0, 0, a.ka, ox, oy);
+  return {a.cx + ox, a.cy + oy};
+}
+
+void Mark(TJGdata& jg, TPoint p) {
+  jg.S_Ten(p.x, p.y);
+}
+
+// "/R16": the tangents from p to the whole circle or ellipse of centre c, radius r, flattening
+// he and tilt ka degrees. The point is carried into the frame where the curve is the circle of
+// radius r about the origin; there the tangents touch where the radius stands square to the
+// line from the point.
+void TangentsFrom(TJGdata& jg, TPoint p, TPoint c, double r, double he, double ka) {
+  if (r <= kPointTol || std::fabs(he) <= kPointTol) return;
+  double qx = 0, qy = 0;
+  RotatePoint(p.x - c.x, p.y - c.y, 0, 0, -ka, qx, qy);
+  qy = qy / he;
+  const double q = PointDist(0, 0, qx, qy);
+  if (q < r - kPointTol) return;  // inside: no tangent
+  if (q <= r + kPointTol) {
+    // On the curve: the one tangent there, along the curve's direction at the point.
+    double vx = 0, vy = 0;
+    RotatePoint(-qy, qx * he, 0, 0, ka, vx, vy);
+    EndlessLine(jg, p, LineAngle(vx, vy));
+    return;
+  }
+  const double phi = LineAngle(qx, qy);
+  const double alpha = mathx::Acos(r / q);
+  for (const double t : {phi + alpha, phi - alpha}) {
+    double wx = 0, wy = 0;
+    RotatePoint(r * mathx::Cos(t), r * mathx::Sin(t) * he, 0, 0, ka, wx, wy);
+    EndlessLine(jg, p, LineAngle((c.x + wx) - p.x, (c.y + wy) - p.y));
+  }
+}
+
+// A tiny step on a long line must not write millions of points.
+constexpr int kMaxStepPoints = 10000;
+
+}  // namespace
+
+const TJwwEntLine* PickedLine(TJGdata& jg, int i) {
+  return EntryAt(jg.EntLine, jg.EntLineN, i);
+}
+
+// ---- the immediate constructions ----
+
+void LineThroughPoints(TForm1& f) {
+  const TPoint p1 = IndPoint(*f.JG, 1), p2 = IndPoint(*f.JG, 2);
+  const double th = Angle(p2 - p1);
+  EndlessLine(*f.JG, {(p1.x + p2.x) / 2, (p1.y + p2.y) / 2}, th);
+}
+
+void LineAlongAxis(TForm1& f) {
+  EndlessLine(*f.JG, IndPoint(*f.JG, 1), DegToRad(f.JG->Jikukaku));
+}
+
+void LineAcrossAxis(TForm1& f) {
+  EndlessLine(*f.JG, IndPoint(*f.JG, 1), DegToRad(f.JG->Jikukaku + 90));
+}
+
+void LineAtAngleToAxis(TForm1& f) {
+  EndlessLine(*f.JG, IndPoint(*f.JG, 1),
+              DegToRad(f.JG->Jikukaku + StrToFloatZero(SwitchArgument(f))));
+}
+
+void LineParallelToPicked(TForm1& f) {
+  EndlessLine(*f.JG, IndPoint(*f.JG, 2), DegToRad(PickedDirection(*PickedLine(*f.JG))));
+}
+
+void LinePerpendicularToPicked(TForm1& f) {
+  EndlessLine(*f.JG, IndPoint(*f.JG, 2), DegToRad(PickedDirection(*PickedLine(*f.JG)) + 90));
+}
+
+void LineAtAngleToPicked(TForm1& f) {
+  EndlessLine(*f.JG, IndPoint(*f.JG, 2),
+              DegToRad(PickedDirection(*PickedLine(*f.JG)) + StrToFloatZero(SwitchArgument(f))));
+}
+
+void PointAtPoint1(TForm1& f) {
+  Mark(*f.JG, IndPoint(*f.JG, 1));
+}
+
+void CircleThroughPoint2(TForm1& f) {
+  const TPoint p1 = IndPoint(*f.JG, 1), p2 = IndPoint(*f.JG, 2);
+  f.JG->S_Circle(p1.x, p1.y, Distance(p1, p2));
+}
+
+// The two bisectors of two crossing lines, through their crossing; the centre line of two
+// parallel ones (their carrier when they lie on one).
+void Bisectors(TForm1& f) {
+  const TJwwEntLine& l1 = *PickedLine(*f.JG, 0);
+  const TJwwEntLine& l2 = *PickedLine(*f.JG, 1);
+  if (PointDist(l1.x1, l1.y1, l1.x2, l1.y2) <= kPointTol) return;
+  if (PointDist(l2.x1, l2.y1, l2.x2, l2.y2) <= kPointTol) return;
+  const double a1 = PickedDirection(l1), a2 = PickedDirection(l2);
+  const TPoint u1{mathx::Cos(DegToRad(a1)), mathx::Sin(DegToRad(a1))};
+  const TPoint u2{mathx::Cos(DegToRad(a2)), mathx::Sin(DegToRad(a2))};
+  const double c = Cross(u1, u2);
+  const TPoint a{l1.x1, l1.y1}, b{l2.x1, l2.y1};
+  if (std::fabs(c) <= kPointTol) {
+    // Halfway between the first line's start and its foot on the second line.
+    const double k = Dot(a - b, u2);
+    const TPoint foot = b + k * u2;
+    EndlessLine(*f.JG, (a + foot) / 2, DegToRad(a1));
+    return;
+  }
+  const double s = Cross(b - a, u2) / c;
+  const TPoint x = a + s * u1;
+  const double mean = (a1 + a2) / 2;
+  EndlessLine(*f.JG, x, DegToRad(mean));
+  EndlessLine(*f.JG, x, DegToRad(mean + 90));
+}
+
+void TangentsFromPoint1(TForm1& f) {
+  TJGdata& jg = *f.JG;
+  const TPoint p = IndPoint(jg, 1);
+  for (int i = 0; i < jg.EntCircN; ++i) {
+    const TJwwEntCircle* c = EntryAt(jg.EntCirc, jg.EntCircN, i);
+    if (!c) break;
+    TangentsFrom(jg, p, {c->cx, c->cy}, c->cr, 1, 0);
+  }
+  // An arc stands for its whole circle or ellipse: a tangent need not touch the arc itself.
+  for (int i = 0; i < jg.EntArcN; ++i) {
+    const TJwwEntArc* a = EntryAt(jg.EntArc, jg.EntArcN, i);
+    if (!a) break;
+    TangentsFrom(jg, p, {a->cx, a->cy}, a->cr, a->he, a->ka);
+  }
+}
+
+// Points every step along every line (its ends not marked), circle (from angle 0) and arc
+// (inside an open one, from parameter angle 0 on a whole one); lines, then circles, then arcs.
+void StepPoints(TForm1& f) {
+  TJGdata& jg = *f.JG;
+  const double step = StrToFloatZero(SwitchArgument(f));
+  if (step <= kPointTol) return;
+
+  for (int i = 0; i < jg.EntLineN; ++i) {
+    const TJwwEntLine* l = EntryAt(jg.EntLine, jg.EntLineN, i);
+    if (!l) break;
+    const double len = PointDist(l->x1, l->y1, l->x2, l->y2);
+    const double th = LineAngle(l->x2 - l->x1, l->y2 - l->y1);
+    for (int k = 1; k <= kMaxStepPoints && k * step < len - kPointTol; ++k)
+      jg.S_Ten(l->x1 + mathx::Cos(th) * (k * step), l->y1 + mathx::Sin(th) * (k * step));
+  }
+
+  for (int i = 0; i < jg.EntCircN; ++i) {
+    const TJwwEntCircle* c = EntryAt(jg.EntCirc, jg.EntCircN, i);
+    if (!c) break;
+    if (!(c->cr > kPointTol)) continue;
+    const double delta = step / c->cr;
+    for (int k = 0; k < kMaxStepPoints && k * delta < kTwoPi - kPointTol; ++k) {
+      const double t = k * delta;
+      jg.S_Ten(c->cx + mathx::Cos(t) * c->cr, c->cy + mathx::Sin(t) * c->cr);
+    }
+  }
+
+  for (int i = 0; i < jg.EntArcN; ++i) {
+    const TJwwEntArc* a = EntryAt(jg.EntArc, jg.EntArcN, i);
+    if (!a) break;
+    if (!(a->cr > kPointTol) || !(std::fabs(a->he) > kPointTol)) continue;
+    const double w = ArcSpan(a->sa, a->ea);
+    const bool whole = IsWholeSpan(w);
+    const double t0 = whole ? 0 : DegToRad(a->sa);
+    const double span = whole ? kTwoPi : DegToRad(w);
+    const int firstK = whole ? 0 : 1;
+    if (std::fabs(a->he - 1) <= kPointTol) {
+      const double delta = step / a->cr;
+      for (int k = firstK; k < firstK + kMaxStepPoints && k * delta < span - kPointTol; ++k)
+        Mark(jg, ArcPoint(*a, t0 + k * delta));
+    } else {
+      // An ellipse's points are equal steps of length along the curve, not of parameter angle.
+      for (const double t :
+           EllipseStepParameters(a->cr, a->he, t0, span, step, firstK, kMaxStepPoints))
+        Mark(jg, ArcPoint(*a, t));
+    }
+  }
+}
+
+// ---- the parameter constructions ----
+
+// A circle, or an ellipse tilted by the axis angle and the page's angle, about point 1.
+void CircleOrEllipse(TForm1& f) {
+  TJGdata& jg = *f.JG;
+  const TPoint p1 = IndPoint(jg, 1);
+  if (std::fabs(f.c10_h - 1) <= kPointTol) {
+    jg.S_Circle(p1.x, p1.y, f.c10_r);
+  } else {
+    jg.S_Arc(p1.x, p1.y, f.c10_r, 0, 0, f.c10_h, jg.Jikukaku + f.c10_a);
+  }
+}
+
+// The inner division points of every line, n on every circle, and on every arc the inner ones
+// (n on a whole one). Lines first, then circles, then arcs.
+void DivisionPoints(TForm1& f) {
+  TJGdata& jg = *f.JG;
+  const int n = f.c11_n;
   if (n < 1) return;
 
   for (int i = 0; i < jg.EntLineN; ++i) {
@@ -107,205 +301,15 @@ void DivisionPoints(TJGdata& jg, int n) {
     double t = DegToRad(a->sa);
     const double w = ArcSpan(a->sa, a->ea);
     int count = n - 1;
-    if (std::fabs(w - 360) <= 1e-10) {
+    if (IsWholeSpan(w)) {
       count = n;
       t = 0;
     }
     const double step = DegToRad(w / n);
     for (int k = 0; k < count; ++k) {
       t += step;
-      double ox = 0, oy = 0;
-      RotatePoint(mathx::Cos(t) * a->cr, mathx::Sin(t) * a->cr * a->he, 0, 0, a->ka, ox, oy);
-      jg.S_Ten(a->cx + ox, a->cy + oy);
+      Mark(jg, ArcPoint(*a, t));
     }
-  }
-}
-
-// "/R15": the two bisectors of two crossing lines, through their crossing; the centre line of
-// two parallel ones (their carrier when they lie on one).
-void Bisectors(TJGdata& jg, const TJwwEntLine& l1, const TJwwEntLine& l2) {
-  if (PointDist(l1.x1, l1.y1, l1.x2, l1.y2) <= 1e-10) return;
-  if (PointDist(l2.x1, l2.y1, l2.x2, l2.y2) <= 1e-10) return;
-  const double a1 = PickedDirection(l1), a2 = PickedDirection(l2);
-  const double u1x = mathx::Cos(DegToRad(a1)), u1y = mathx::Sin(DegToRad(a1));
-  const double u2x = mathx::Cos(DegToRad(a2)), u2y = mathx::Sin(DegToRad(a2));
-  const double c = u1x * u2y - u1y * u2x;
-  const TPoint a{l1.x1, l1.y1}, b{l2.x1, l2.y1};
-  if (std::fabs(c) <= 1e-10) {
-    // Halfway between the first line's start and its foot on the second line.
-    const double k = (a.x - b.x) * u2x + (a.y - b.y) * u2y;
-    const TPoint foot{b.x + k * u2x, b.y + k * u2y};
-    EndlessLine(jg, (a.x + foot.x) / 2, (a.y + foot.y) / 2, DegToRad(a1));
-    return;
-  }
-  const double s = ((b.x - a.x) * u2y - (b.y - a.y) * u2x) / c;
-  const TPoint x{a.x + s * u1x, a.y + s * u1y};
-  const double mean = (a1 + a2) / 2;
-  EndlessLine(jg, x.x, x.y, DegToRad(mean));
-  EndlessLine(jg, x.x, x.y, DegToRad(mean + 90));
-}
-
-// "/R16": the tangents from p to the whole circle or ellipse of centre (cx, cy), radius r,
-// flattening he and tilt ka degrees. The point is carried into the frame where the curve is the
-// circle of radius r about the origin; there the tangents touch where the radius stands square
-// to the line from the point.
-void TangentsFrom(TJGdata& jg, TPoint p, double cx, double cy, double r, double he, double ka) {
-  if (r <= 1e-10 || std::fabs(he) <= 1e-10) return;
-  double qx = 0, qy = 0;
-  RotatePoint(p.x - cx, p.y - cy, 0, 0, -ka, qx, qy);
-  qy = qy / he;
-  const double q = PointDist(0, 0, qx, qy);
-  if (q < r - 1e-10) return;  // inside: no tangent
-  if (q <= r + 1e-10) {
-    // On the curve: the one tangent there, along the curve's direction at the point.
-    double vx = 0, vy = 0;
-    RotatePoint(-qy, qx * he, 0, 0, ka, vx, vy);
-    EndlessLine(jg, p.x, p.y, LineAngle(vx, vy));
-    return;
-  }
-  const double phi = LineAngle(qx, qy);
-  const double alpha = mathx::Acos(r / q);
-  for (const double t : {phi + alpha, phi - alpha}) {
-    double wx = 0, wy = 0;
-    RotatePoint(r * mathx::Cos(t), r * mathx::Sin(t) * he, 0, 0, ka, wx, wy);
-    EndlessLine(jg, p.x, p.y, LineAngle((cx + wx) - p.x, (cy + wy) - p.y));
-  }
-}
-
-void Tangents(TJGdata& jg, TPoint p) {
-  for (int i = 0; i < jg.EntCircN; ++i) {
-    const TJwwEntCircle* c = EntryAt(jg.EntCirc, jg.EntCircN, i);
-    if (!c) break;
-    TangentsFrom(jg, p, c->cx, c->cy, c->cr, 1, 0);
-  }
-  // An arc stands for its whole circle or ellipse: a tangent need not touch the arc itself.
-  for (int i = 0; i < jg.EntArcN; ++i) {
-    const TJwwEntArc* a = EntryAt(jg.EntArc, jg.EntArcN, i);
-    if (!a) break;
-    TangentsFrom(jg, p, a->cx, a->cy, a->cr, a->he, a->ka);
-  }
-}
-
-// A tiny step on a long line must not write millions of points.
-constexpr int kMaxStepPoints = 10000;
-
-// "/R17": points every `step` along every line (its ends not marked), circle (from angle 0) and
-// arc (inside an open one, from parameter angle 0 on a whole one); lines, then circles, then
-// arcs.
-void StepPoints(TJGdata& jg, double step) {
-  jg.SendMem(u"bz");
-  jg.S_PCol(9, 0);
-  if (step <= 1e-10) return;
-
-  for (int i = 0; i < jg.EntLineN; ++i) {
-    const TJwwEntLine* l = EntryAt(jg.EntLine, jg.EntLineN, i);
-    if (!l) break;
-    const double len = PointDist(l->x1, l->y1, l->x2, l->y2);
-    const double th = LineAngle(l->x2 - l->x1, l->y2 - l->y1);
-    for (int k = 1; k <= kMaxStepPoints && k * step < len - 1e-10; ++k)
-      jg.S_Ten(l->x1 + mathx::Cos(th) * (k * step), l->y1 + mathx::Sin(th) * (k * step));
-  }
-
-  for (int i = 0; i < jg.EntCircN; ++i) {
-    const TJwwEntCircle* c = EntryAt(jg.EntCirc, jg.EntCircN, i);
-    if (!c) break;
-    if (!(c->cr > 1e-10)) continue;
-    const double delta = step / c->cr;
-    for (int k = 0; k < kMaxStepPoints && k * delta < kTwoPi - 1e-10; ++k) {
-      const double t = k * delta;
-      jg.S_Ten(c->cx + mathx::Cos(t) * c->cr, c->cy + mathx::Sin(t) * c->cr);
-    }
-  }
-
-  for (int i = 0; i < jg.EntArcN; ++i) {
-    const TJwwEntArc* a = EntryAt(jg.EntArc, jg.EntArcN, i);
-    if (!a) break;
-    if (!(a->cr > 1e-10) || !(std::fabs(a->he) > 1e-10)) continue;
-    const double w = ArcSpan(a->sa, a->ea);
-    const bool whole = std::fabs(w - 360) <= 1e-10;
-    const double t0 = whole ? 0 : DegToRad(a->sa);
-    const double span = whole ? kTwoPi : DegToRad(w);
-    const int firstK = whole ? 0 : 1;
-    auto mark = [&](double t) {
-      double ox = 0, oy = 0;
-      RotatePoint(mathx::Cos(t) * a->cr, mathx::Sin(t) * a->cr * a->he, 0, 0, a->ka, ox, oy);
-      jg.S_Ten(a->cx + ox, a->cy + oy);
-    };
-    if (std::fabs(a->he - 1) <= 1e-10) {
-      const double delta = step / a->cr;
-      for (int k = firstK; k < firstK + kMaxStepPoints && k * delta < span - 1e-10; ++k)
-        mark(t0 + k * delta);
-    } else {
-      // An ellipse's points are equal steps of length along the curve, not of parameter angle.
-      for (const double t :
-           EllipseStepParameters(a->cr, a->he, t0, span, step, firstK, kMaxStepPoints))
-        mark(t);
-    }
-  }
-}
-
-}  // namespace
-
-bool TForm1::RunImmediate(const std::u16string& sw) {
-  if (!JG) return true;
-  TJGdata& jg = *JG;
-  const TPoint p1 = IndPoint(jg, 1);
-  const TPoint p2 = IndPoint(jg, 2);
-
-  if (sw == u"/R1") {
-    const double th = LineAngle(p2.x - p1.x, p2.y - p1.y);
-    EndlessLine(jg, (p1.x + p2.x) / 2, (p1.y + p2.y) / 2, th);
-  } else if (sw == u"/R2") {
-    EndlessLine(jg, p1.x, p1.y, DegToRad(jg.Jikukaku));
-  } else if (sw == u"/R3") {
-    EndlessLine(jg, p1.x, p1.y, DegToRad(jg.Jikukaku + 90));
-  } else if (sw == u"/R4") {
-    EndlessLine(jg, p1.x, p1.y, DegToRad(jg.Jikukaku + StrToFloatZero(Arg(1))));
-  } else if (sw == u"/R5" || sw == u"/R6" || sw == u"/R7") {
-    const TJwwEntLine* l = PickedLine(jg);
-    if (!l) {
-      // Nothing to be parallel to: the host gets the attribute commands only.
-      Close();
-      return false;
-    }
-    double a = PickedDirection(*l);
-    if (sw == u"/R6") a += 90;
-    if (sw == u"/R7") a += StrToFloatZero(Arg(1));
-    EndlessLine(jg, p2.x, p2.y, DegToRad(a));
-  } else if (sw == u"/R8") {
-    jg.S_PCol(9, 0);
-    jg.S_Ten(p1.x, p1.y);
-  } else if (sw == u"/R9") {
-    jg.S_Circle(p1.x, p1.y, PointDist(p1.x, p1.y, p2.x, p2.y));
-  } else if (sw == u"/R15") {
-    const TJwwEntLine* l1 = EntryAt(jg.EntLine, jg.EntLineN, 0);
-    const TJwwEntLine* l2 = EntryAt(jg.EntLine, jg.EntLineN, 1);
-    if (!l1 || !l2) {
-      // As the picked-line commands without a line: the attribute commands only.
-      Close();
-      return false;
-    }
-    Bisectors(jg, *l1, *l2);
-  } else if (sw == u"/R16") {
-    Tangents(jg, p1);
-  } else if (sw == u"/R17") {
-    StepPoints(jg, StrToFloatZero(Arg(1)));
-  }
-  return true;
-}
-
-namespace {
-
-// ---- the parameter commands, run from OK once their values passed the row's test ----
-
-// A circle, or an ellipse tilted by the axis angle and the page's angle, about point 1.
-void CircleOrEllipse(TForm1& f) {
-  TJGdata& jg = *f.JG;
-  const TPoint p1 = IndPoint(jg, 1);
-  if (std::fabs(f.c10_h - 1) <= 1e-10) {
-    jg.S_Circle(p1.x, p1.y, f.c10_r);
-  } else {
-    jg.S_Arc(p1.x, p1.y, f.c10_r, 0, 0, f.c10_h, jg.Jikukaku + f.c10_a);
   }
 }
 
@@ -317,78 +321,19 @@ void ConcentricCircles(TForm1& f) {
   for (int i = 0; i < f.c12_n; ++i) {
     jg.S_Circle(p1.x, p1.y, r);
     r += f.c12_d;
-    if (r <= 1e-10) break;
+    if (r <= kPointTol) break;
   }
 }
 
 // Parallels from point 1 at the page's angle to the axis.
 void ParallelsToAxis(TForm1& f) {
   TJGdata& jg = *f.JG;
-  const TPoint p1 = IndPoint(jg, 1);
-  ParallelLines(jg, p1.x, p1.y, DegToRad(jg.Jikukaku + f.c13_a), f.c13_d, f.c13_n);
+  ParallelLines(jg, IndPoint(jg, 1), DegToRad(jg.Jikukaku + f.c13_a), f.c13_d, f.c13_n);
 }
 
 // Parallels from point 2 at the page's angle to the picked line.
 void ParallelsToPickedLine(TForm1& f) {
   TJGdata& jg = *f.JG;
-  const TPoint p2 = IndPoint(jg, 2);
-  const TJwwEntLine* l = PickedLine(jg);
-  if (!l) return;
-  ParallelLines(jg, p2.x, p2.y, DegToRad(PickedDirection(*l) + f.c14_a), f.c14_d, f.c14_n);
-}
-
-bool IsCount(int n) {
-  return n >= 1 && n <= 10000;
-}
-
-constexpr TParamField FloatField(const char16_t* caption, double TForm1::*field) {
-  return {caption, TParamTake::Float, field, nullptr};
-}
-
-constexpr TParamField AngleField(const char16_t* caption, double TForm1::*field) {
-  return {caption, TParamTake::Angle, field, nullptr};
-}
-
-constexpr TParamField IntField(const char16_t* caption, int TForm1::*field) {
-  return {caption, TParamTake::Int, nullptr, field};
-}
-
-const TParamCommand kParamCommands[] = {
-    {u"/R10",
-     {FloatField(u"半　径", &TForm1::c10_r),
-      FloatField(u"偏平率", &TForm1::c10_h),
-      {u"傾き角度[°]", TParamTake::AngleWhenAccepted, &TForm1::c10_a, nullptr}},
-     [](const TForm1& f) { return f.c10_r > 1e-10 && f.c10_h > 1e-10; },
-     CircleOrEllipse},
-    {u"/R11",
-     {IntField(u"分割数", &TForm1::c11_n)},
-     [](const TForm1& f) { return f.c11_n >= 2 && f.c11_n <= 10000; },
-     [](TForm1& f) { DivisionPoints(*f.JG, f.c11_n); }},
-    {u"/R12",
-     {FloatField(u"開始半径", &TForm1::c12_r), FloatField(u"半径増分", &TForm1::c12_d),
-      IntField(u"作図数", &TForm1::c12_n)},
-     [](const TForm1& f) {
-       return f.c12_r > 1e-10 && std::fabs(f.c12_d) > 1e-10 && IsCount(f.c12_n);
-     },
-     ConcentricCircles},
-    {u"/R13",
-     {AngleField(u"角度［°］", &TForm1::c13_a), FloatField(u"距離増分", &TForm1::c13_d),
-      IntField(u"作図数", &TForm1::c13_n)},
-     [](const TForm1& f) { return std::fabs(f.c13_d) > 1e-10 && IsCount(f.c13_n); },
-     ParallelsToAxis},
-    {u"/R14",
-     {AngleField(u"角度［°］", &TForm1::c14_a), FloatField(u"距離増分", &TForm1::c14_d),
-      IntField(u"作図数", &TForm1::c14_n)},
-     [](const TForm1& f) {
-       return std::fabs(f.c14_d) > 1e-10 && IsCount(f.c14_n) && PickedLine(*f.JG) != nullptr;
-     },
-     ParallelsToPickedLine},
-};
-
-}  // namespace
-
-const TParamCommand* FindParamCommand(const std::u16string& sw) {
-  for (const TParamCommand& c : kParamCommands)
-    if (sw == c.Switch) return &c;
-  return nullptr;
+  ParallelLines(jg, IndPoint(jg, 2), DegToRad(PickedDirection(*PickedLine(jg)) + f.c14_a), f.c14_d,
+                f.c14_n);
 }

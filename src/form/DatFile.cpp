@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Constructions.h"
 #include "FileHelpers.h"
 #include "MyFunc.h"
 #include "Platform.h"
@@ -20,27 +21,24 @@ struct TDatSlot {
 
 constexpr std::size_t kDatLines = 19;
 
-// The lines in their fixed order.
+// The lines in their fixed order: the window's place, the settings page, then the fields of the
+// parameter pages as the table of constructions lists them.
 std::array<TDatSlot, kDatLines> DatSlots(TForm1& f) {
-  return {{{&f.Left, nullptr, 50},
-           {&f.Top, nullptr, 50},
-           {&f.lgrp, nullptr, -1},
-           {&f.lay, nullptr, -1},
-           {&f.ltp, nullptr, 0},
-           {&f.wid, nullptr, -1},
-           {nullptr, &f.c10_r, 100},
-           {nullptr, &f.c10_h, 1},
-           {nullptr, &f.c10_a, 0},
-           {&f.c11_n, nullptr, 2},
-           {nullptr, &f.c12_r, 100},
-           {nullptr, &f.c12_d, 10},
-           {&f.c12_n, nullptr, 2},
-           {nullptr, &f.c13_a, 0},
-           {nullptr, &f.c13_d, 10},
-           {&f.c13_n, nullptr, 2},
-           {nullptr, &f.c14_a, 0},
-           {nullptr, &f.c14_d, 10},
-           {&f.c14_n, nullptr, 2}}};
+  std::array<TDatSlot, kDatLines> slots{{{&f.Left, nullptr, 50},
+                                         {&f.Top, nullptr, 50},
+                                         {&f.lgrp, nullptr, -1},
+                                         {&f.lay, nullptr, -1},
+                                         {&f.ltp, nullptr, 0},
+                                         {&f.wid, nullptr, -1}}};
+  std::size_t k = 6;
+  for (const TConstruction& c : Constructions()) {
+    for (const TParamField& field : c.Fields) {
+      if (!field.Caption || k >= kDatLines) continue;
+      slots[k++] = {field.Int ? &(f.*field.Int) : nullptr,
+                    field.Int ? nullptr : &(f.*field.Float), field.Default};
+    }
+  }
+  return slots;
 }
 
 }  // namespace

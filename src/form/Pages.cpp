@@ -3,7 +3,7 @@
 #include <string>
 
 #include "MyFunc.h"
-#include "ParamCommands.h"
+#include "Constructions.h"
 #include "Unit1.h"
 
 namespace {
@@ -25,7 +25,7 @@ void Select(TComboBoxModel& box, long long index) {
 
 }  // namespace
 
-void TForm1::SetupParamPage(const TParamCommand& command) {
+void TForm1::SetupParamPage(const TConstruction& command) {
   TLabelModel* labels[] = {&LabelA1, &LabelA2, &LabelA3};
   TEditModel* edits[] = {&EditA1, &EditA2, &EditA3};
   for (std::size_t k = 0; k < command.Fields.size(); ++k) {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "MyFunc.h"
-#include "ParamCommands.h"
+#include "Constructions.h"
 #include "Platform.h"
 
 const char16_t kAppTitle[] = u"w326 - 補助線の作図";
@@ -62,7 +62,7 @@ double NormalizeAngle(double a) {
 
 // Every value is kept as typed before it is tested, so that the close saves it even when the
 // test turns it down.
-void TakeParams(TForm1& f, const TParamCommand& command) {
+void TakeParams(TForm1& f, const TConstruction& command) {
   const TEditModel* edits[] = {&f.EditA1, &f.EditA2, &f.EditA3};
   for (std::size_t k = 0; k < command.Fields.size(); ++k) {
     const TParamField& field = command.Fields[k];
@@ -130,6 +130,7 @@ void TForm1::FormShow() {
     JG->OpenTempFile(AppPath + kTempName);
     JG->S_Init();
 
+    const TConstruction* command = hasArg ? FindConstruction(sw) : nullptr;
     bool show = false;
     if (!hasArg) {
       ActivePage = &TabSheet2;
@@ -140,12 +141,16 @@ void TForm1::FormShow() {
       JG->S_Col(9, 0);
       JG->S_Ltp(ltp, 1);
       JG->S_Wid(wid);
-      if (!RunImmediate(sw)) return;  // it closed the window
+      if (command && !command->ShowsPage() && !RunConstruction(*this, *command)) {
+        // Nothing to construct on: the host gets the attribute commands only.
+        Close();
+        return;
+      }
     }
 
     for (TLabelModel* l : {&LabelA1, &LabelA2, &LabelA3}) l->Visible = false;
     for (TEditModel* e : {&EditA1, &EditA2, &EditA3}) e->Visible = false;
-    if (const TParamCommand* command = hasArg ? FindParamCommand(sw) : nullptr) {
+    if (command && command->ShowsPage()) {
       SetupParamPage(*command);
       show = true;
     }
@@ -178,18 +183,19 @@ void TForm1::Button1Click() {
       return;
     }
 
-    const TParamCommand* command = FindParamCommand(Arg(0));
-    if (!command) {
+    const TConstruction* command = FindConstruction(Arg(0));
+    if (!command || !command->ShowsPage()) {
       Close();  // no page is shown for any other switch
       return;
     }
     TakeParams(*this, *command);
-    if (!command->Accepts(*this)) return;  // the window stays open, as typed
+    // The window stays open, as typed.
+    if (!command->Accepts(*this) || !NeedsMet(*command, *JG)) return;
     for (const TParamField& field : command->Fields)
       if (field.Take == TParamTake::AngleWhenAccepted)
         this->*field.Float = NormalizeAngle(this->*field.Float);
 
-    command->Run(*this);
+    RunConstruction(*this, *command);
     EmitRestoring(*this);
     Close();
   } catch (...) {

@@ -9,7 +9,7 @@
 
 #include "JwwGaibu.h"
 
-struct TParamCommand;
+struct TConstruction;
 
 struct TLabelModel {
   bool Visible = true;
@@ -99,12 +99,8 @@ class TForm1 {
   void SaveDatFile();
 
   // ---- pages ----
-  void SetupParamPage(const TParamCommand& command);
+  void SetupParamPage(const TConstruction& command);
   void SetupSettingsPage();
-
-  // ---- construction commands (Commands.cpp) ----
-  // The immediate ones return false when the window was closed and start-up must stop.
-  bool RunImmediate(const std::u16string& sw);
 
   const std::vector<std::u16string>& Args() const { return args_; }
 

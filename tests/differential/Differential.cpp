@@ -14,7 +14,8 @@
 // arcs, as number texts of many forms) read line by line, the switch with a random number text
 // for its argument and random values for every parameter page; the whole command buffer the
 // construction leaves is its output. A parameter command runs from its row of the table as OK
-// runs it, any other switch through RunImmediate, so a new switch is one entry in kSwitches.
+// runs it, any other switch as start-up runs it; the switches come from the table of
+// constructions, so a new switch needs nothing here.
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -35,7 +36,7 @@
 #include "JwwGaibu.h"
 #include "Mathx.h"
 #include "MyFunc.h"
-#include "ParamCommands.h"
+#include "Constructions.h"
 #include "Unit1.h"
 #include "Utf.h"
 
@@ -158,17 +159,10 @@ std::string StepArg(Rng& r, const TJGdata& jg) {
   return Shortest(longest / r.Uniform(0.5, 50));
 }
 
-struct SwitchRow {
-  const char16_t* sw;
-  std::string (*arg)(Rng&, const TJGdata&);
-};
-
-const SwitchRow kSwitches[] = {
-    {u"/R1", AnyArg},  {u"/R2", AnyArg},   {u"/R3", AnyArg},  {u"/R4", AnyArg},  {u"/R5", AnyArg},
-    {u"/R6", AnyArg},  {u"/R7", AnyArg},   {u"/R8", AnyArg},  {u"/R9", AnyArg},  {u"/R10", AnyArg},
-    {u"/R11", AnyArg}, {u"/R12", AnyArg},  {u"/R13", AnyArg}, {u"/R14", AnyArg}, {u"/R15", AnyArg},
-    {u"/R16", AnyArg}, {u"/R17", StepArg},
-};
+// The argument a construction's row asks for.
+std::string ArgFor(const TConstruction& c, Rng& r, const TJGdata& jg) {
+  return c.Arg == TSwitchArg::Step ? StepArg(r, jg) : AnyArg(r, jg);
+}
 
 // The ends of an arc: within a few turns. (Far beyond, the walk along an ellipse integrates a
 // parameter that is coarse there, up to its budget of pieces: a second an arc, too slow for
@@ -215,15 +209,15 @@ double Num(const std::string& s) {
 bool g_showInput = false;
 
 // The command buffer of one construction.
-std::vector<std::u16string> Construction(Rng& r, const SwitchRow& row) {
-  const std::u16string sw = row.sw;
+std::vector<std::u16string> Construction(Rng& r, const TConstruction& row) {
+  const std::u16string sw = row.Switch;
   auto host = std::make_unique<TJGdata>();
   std::vector<std::u16string> input;
   for (const std::string& line : HostLines(r)) {
     host->ParseTempLine(Utf8ToUtf16(line));
     input.push_back(u"< " + Utf8ToUtf16(line));
   }
-  const std::u16string arg = Utf8ToUtf16(row.arg(r, *host));
+  const std::u16string arg = Utf8ToUtf16(ArgFor(row, r, *host));
   input.insert(input.begin(), u"< " + sw + u" " + arg);
   TForm1 f({sw, arg}, u"w326");
   f.JG = std::move(host);
@@ -242,11 +236,7 @@ std::vector<std::u16string> Construction(Rng& r, const SwitchRow& row) {
   f.c14_a = Num(AngleText(r));
   f.c14_d = Num(NumberText(r, 100));
   f.c14_n = r.Int(1, 6);
-  if (const TParamCommand* command = FindParamCommand(sw)) {
-    if (command->Accepts(f)) command->Run(f);  // as OK runs it
-  } else {
-    f.RunImmediate(sw);
-  }
+  if (!row.ShowsPage() || row.Accepts(f)) RunConstruction(f, row);  // as start-up or OK runs it
   const TJGdata& jg = *f.JG;
   std::vector<std::u16string> out = g_showInput ? input : std::vector<std::u16string>{};
   out.insert(out.end(), jg.t_Mem.begin(), jg.t_Mem.begin() + jg.t_MemN);
@@ -298,8 +288,8 @@ struct Row {
 
 std::vector<Row> Rows() {
   std::vector<Row> rows;
-  for (const SwitchRow& sw : kSwitches)
-    rows.push_back({Utf16ToUtf8(sw.sw), [&sw](Rng& r) { return Construction(r, sw); }});
+  for (const TConstruction& c : Constructions())
+    rows.push_back({Utf16ToUtf8(c.Switch), [&c](Rng& r) { return Construction(r, c); }});
   auto math = [&rows](const char* name, std::function<double(double, double)> fn, double range) {
     rows.push_back({name, [fn, range](Rng& r) { return MathItem(r, fn, range); }});
   };
