@@ -32,12 +32,12 @@ echo "(0, 0)-(100, 0) and (100, 0)-(100, 50); a circle; a circular and an ellipt
 echo "Every answer starts with the attribute commands: the host's layer group 0 and layer 3,"
 echo "colour 9, the host's line type and width (lg0 ly3 lc9 lt1 lw0)."
 
-# Every construction of samples/constructions.tsv: the tool runs in its folder on a fresh copy
-# of the sample, as the host starts it; a parameter page is answered on the console, and the
+# Every construction of the table, with its examples of samples/constructions.tsv
+# (scripts/examples.sh): the tool runs in its folder on a fresh copy of the sample, as the host
+# starts it; a parameter page is answered on the console, and the
 # page it printed is shown once. Then what it wrote back, and its picture in build/demo/.
 page_shown=""
-while IFS=$'\t' read -r name sample typed caption args; do
-  [[ $name == \#* ]] && continue
+while IFS=$'\t' read -r name sample typed args caption; do
   cp "$sample" "$work/JWC_TEMP.TXT"
   echo
   [ "$typed" = - ] && typed=""
@@ -59,7 +59,7 @@ while IFS=$'\t' read -r name sample typed caption args; do
   show "$work/JWC_TEMP.TXT"
   build/native/jgtool draw "$sample" "$work/JWC_TEMP.TXT" -o "$demo/$name.svg"
   pictures+=("$name" "w326 $args : $caption")
-done <samples/constructions.tsv
+done < <(scripts/examples.sh build/native/jgtool)
 echo
 echo "== the settings file it keeps beside itself (w326.dat)"
 sed -e '1s/^\xEF\xBB\xBF//' -e 's/\r$//' "$work/w326.dat" | paste -sd' ' | sed 's/^/   /'

@@ -14,7 +14,9 @@ targets=("$@")
 build=$PWD/build/fuzz
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DW326_FUZZ=ON -DW326_TESTS=OFF -DW326_BENCH=OFF >/dev/null
-cmake --build "$build" -j2 --target "${targets[@]}"
+cmake --build "$build" -j2 --target "${targets[@]}" jgtool
+# The switches, from the table of constructions.
+mapfile -t switches < <("$build/jgtool" switches | cut -f1)
 
 # ---- seeds, copied from the cases at every run (the corpora live in build/ only) ----
 seed_reader() {
@@ -40,7 +42,7 @@ seed_form() {
     } >"$dir/case-$(basename "$case")"
   done
   local sw
-  for sw in /R1 /R4 /R9 /R10 /R11 /R12 /R13 /R14 /R15 /R16 /R17 ''; do
+  for sw in "${switches[@]}" ''; do
     printf '%s\n%%%%\n%%none\n%%%%\nhp1 0 0\nhp2 10 10\n0 0 10 10\n%%%%\nok\n' "$sw" \
       >"$dir/switch-${sw#/}"
   done
@@ -78,7 +80,13 @@ for t in "${targets[@]}"; do
     fuzz_script) seed_script "$corpus" ;;
   esac
   dict=()
-  [ -f "fuzz/$t.dict" ] && dict=(-dict="$PWD/fuzz/$t.dict")
+  if [ -f "fuzz/$t.dict" ]; then
+    cp "fuzz/$t.dict" "$build/$t.dict"
+    if [ "$t" = fuzz_form ]; then
+      for i in "${!switches[@]}"; do printf 'sw%d="%s"\n' "$i" "${switches[$i]}"; done >>"$build/$t.dict"
+    fi
+    dict=(-dict="$build/$t.dict")
+  fi
   echo "=== $t: $secs s"
   # -timeout: one input taking longer than this is a hang; -rss_limit_mb: a blow-up of memory.
   if ! "$build/$t" -max_total_time="$secs" -timeout=20 -rss_limit_mb=4096 -max_len=8192 \

@@ -21,11 +21,17 @@ struct TDegreeTable {
 };
 
 // A monotonic stand-in for the angle of (x, y) in [0, 4): compares directions without atan2.
-double PseudoAngle(double x, double y) {
-  const double d = std::fabs(x) + std::fabs(y);
+double PseudoAngle(TPoint v) {
+  const double d = std::fabs(v.x) + std::fabs(v.y);
   if (d == 0) return 0;
-  const double r = x / d;
-  return y >= 0 ? 1 - r : 3 + r;
+  const double r = v.x / d;
+  return v.y >= 0 ? 1 - r : 3 + r;
+}
+
+// The direction of `to` seen from `from` (both unit vectors): its cosine and sine, so that
+// PseudoAngle orders the directions counter-clockwise from `from`.
+TPoint Relative(TPoint from, TPoint to) {
+  return {Dot(to, from), Cross(from, to)};
 }
 
 }  // namespace
@@ -74,23 +80,18 @@ void TBox::AddArc(const TArc& e) {
     Add(e.cx + ax, e.cy + ay);
     return;
   }
-  double x, y;
-  e.At(e.sc, e.ss, x, y);
-  Add(x, y);
-  e.At(e.ec, e.es, x, y);
-  Add(x, y);
+  const TPoint start{e.sc, e.ss};
+  Add(e.At(e.sc, e.ss));
+  Add(e.At(e.ec, e.es));
   // Where x and y are extreme on the ellipse, when the arc gets there.
-  const double end = PseudoAngle(e.ec * e.sc + e.es * e.ss, e.sc * e.es - e.ss * e.ec);
-  const double dirs[2][2] = {{e.a * e.kc, -e.b * e.ks}, {e.a * e.ks, e.b * e.kc}};
-  for (const auto& d : dirs) {
-    const double n = std::sqrt(d[0] * d[0] + d[1] * d[1]);
+  const double end = PseudoAngle(Relative(start, {e.ec, e.es}));
+  const TPoint dirs[2] = {{e.a * e.kc, -e.b * e.ks}, {e.a * e.ks, e.b * e.kc}};
+  for (const TPoint d : dirs) {
+    const double n = Length(d);
     if (n == 0) continue;
     for (double sign : {1.0, -1.0}) {
-      const double c = sign * d[0] / n, s = sign * d[1] / n;
-      if (PseudoAngle(c * e.sc + s * e.ss, e.sc * s - e.ss * c) <= end) {
-        e.At(c, s, x, y);
-        Add(x, y);
-      }
+      const TPoint u = sign * d / n;
+      if (PseudoAngle(Relative(start, u)) <= end) Add(e.At(u.x, u.y));
     }
   }
 }

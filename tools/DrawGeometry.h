@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Vec2.h"
+
 // Coordinates beyond this, and those that are not finite, are left out of view and picture.
 constexpr double kLimit = 1e15;
 constexpr double kMinViewSize = 100.0;
@@ -38,9 +40,9 @@ struct TArc {
   double span = 360;                      // (0, 360]
   bool whole = true;
 
-  void At(double c, double s, double& x, double& y) const {
-    x = cx + a * c * kc - b * s * ks;
-    y = cy + a * c * ks + b * s * kc;
+  // The point whose parameter angle has the cosine c and the sine s.
+  TPoint At(double c, double s) const {
+    return {cx + a * c * kc - b * s * ks, cy + a * c * ks + b * s * kc};
   }
 };
 
@@ -62,6 +64,7 @@ struct TBox {
     x2 = std::max(x2, x);
     y2 = std::max(y2, y);
   }
+  void Add(TPoint p) { Add(p.x, p.y); }
   // The extent of an arc: its ends and wherever x or y is extreme on the ellipse between them.
   void AddArc(const TArc& e);
 };

@@ -227,8 +227,7 @@ struct TPainter {
   }
   // " A rx ry rotation large sweep x y" to the arc's end.
   void ArcTo(const TArc& e, double c, double s, double span, bool reverse) {
-    double x, y;
-    e.At(c, s, x, y);
+    const TPoint end = e.At(c, s);
     o << " A ";
     o.Num(std::fabs(e.a));
     o << ' ';
@@ -239,22 +238,20 @@ struct TPainter {
     // negative radius or flattening turns the other way.
     const bool ccw = (e.a > 0) == (e.b > 0);
     o << (span > 180 ? " 1 " : " 0 ") << (ccw == reverse ? "1 " : "0 ");
-    Pt(x, y);
+    Pt(end.x, end.y);
   }
   // The path data of an open arc: to its start, then along it to its end.
   void OpenArc(const TArc& e) {
-    double x, y;
-    e.At(e.sc, e.ss, x, y);
+    const TPoint start = e.At(e.sc, e.ss);
     o << 'M';
-    Pt(x, y);
+    Pt(start.x, start.y);
     ArcTo(e, e.ec, e.es, e.span, false);
   }
   // The path data of a whole ellipse, in two halves.
   void WholeEllipse(const TArc& e, bool reverse) {
-    double x, y;
-    e.At(1, 0, x, y);
+    const TPoint start = e.At(1, 0);
     o << 'M';
-    Pt(x, y);
+    Pt(start.x, start.y);
     ArcTo(e, -1, 0, 180, reverse);
     ArcTo(e, 1, 0, 180, reverse);
     o << 'Z';
@@ -278,11 +275,9 @@ struct TPainter {
     if (e.a == 0) return;
     if (e.b == 0) {
       // Flattened to nothing: the ellipse is the segment between its ends.
-      double x1, y1, x2, y2;
-      e.At(1, 0, x1, y1);
-      e.At(-1, 0, x2, y2);
-      if (!e.whole) e.At(e.sc, e.ss, x1, y1), e.At(e.ec, e.es, x2, y2);
-      Segment(a.att, x1, y1, x2, y2);
+      const TPoint p1 = e.whole ? e.At(1, 0) : e.At(e.sc, e.ss);
+      const TPoint p2 = e.whole ? e.At(-1, 0) : e.At(e.ec, e.es);
+      Segment(a.att, p1.x, p1.y, p2.x, p2.y);
       return;
     }
     if (e.whole) {
@@ -417,14 +412,13 @@ struct TPainter {
     if (e.whole) {
       WholeEllipse(e, false);
     } else {
-      double x, y;
-      e.At(e.sc, e.ss, x, y);
+      const TPoint start = e.At(e.sc, e.ss);
       o << 'M';
       if (s.fl != 5) {
         Pt(s.cx, s.cy);
         o << " L ";
       }
-      Pt(x, y);
+      Pt(start.x, start.y);
       ArcTo(e, e.ec, e.es, e.span, false);
       o << 'Z';
     }
@@ -445,10 +439,9 @@ struct TPainter {
       o << "\" fill-rule=\"evenodd\"";
     } else {
       OpenArc(outer);
-      double x, y;
-      inner.At(inner.ec, inner.es, x, y);
+      const TPoint end = inner.At(inner.ec, inner.es);
       o << " L ";
-      Pt(x, y);
+      Pt(end.x, end.y);
       if (inner.a != 0 && inner.b != 0) {
         ArcTo(inner, inner.sc, inner.ss, inner.span, true);
       } else {
