@@ -36,12 +36,6 @@ std::u16string DatNameOf(const std::u16string& exe) {
   return exe + u".dat";
 }
 
-// The host's own layer group and layer come back at the end, when the settings chose others.
-void EmitRestoring(TForm1& f) {
-  if (f.lgrp != -1) f.JG->S_LGrp(f.JG->CurLGrp);
-  if (f.lay != -1) f.JG->S_Lay(f.JG->CurLay);
-}
-
 // A list whose index is outside its items has no selection.
 int SelectedIndex(const TComboBoxModel& box) {
   if (box.ItemIndex < 0 || static_cast<std::size_t>(box.ItemIndex) >= box.Items.size()) return -1;
@@ -113,6 +107,16 @@ void TForm1::Close() {
   CloseRequested = true;
 }
 
+// The host's own layer group and layer come back at the end, when the settings chose others:
+// after the geometry, or in its place when there was nothing to draw or the page was left
+// without OK, so that the host never stays on the tool's layer.
+void TForm1::Restore() {
+  if (restored_ || !JG || args_.empty()) return;
+  restored_ = true;
+  if (lgrp != -1) JG->S_LGrp(JG->CurLGrp);
+  if (lay != -1) JG->S_Lay(JG->CurLay);
+}
+
 void TForm1::FormShow() {
   if (shown_ || closed_) return;
   shown_ = true;
@@ -141,11 +145,8 @@ void TForm1::FormShow() {
       JG->S_Col(9, 0);
       JG->S_Ltp(ltp, 1);
       JG->S_Wid(wid);
-      if (command && !command->ShowsPage() && !RunConstruction(*this, *command)) {
-        // Nothing to construct on: the host gets the attribute commands only.
-        Close();
-        return;
-      }
+      // Nothing to construct on leaves the attribute commands and the restoring ones.
+      if (command && !command->ShowsPage()) RunConstruction(*this, *command);
     }
 
     for (TLabelModel* l : {&LabelA1, &LabelA2, &LabelA3}) l->Visible = false;
@@ -161,7 +162,7 @@ void TForm1::FormShow() {
       SetupSettingsPage();
       return;
     }
-    EmitRestoring(*this);
+    Restore();
     Close();
   } catch (...) {
     // Out of memory: close with what the buffer holds rather than leave a window that cannot work.
@@ -196,7 +197,7 @@ void TForm1::Button1Click() {
         this->*field.Float = NormalizeAngle(this->*field.Float);
 
     RunConstruction(*this, *command);
-    EmitRestoring(*this);
+    Restore();
     Close();
   } catch (...) {
     Close();
@@ -213,6 +214,8 @@ void TForm1::FormClose() {
   closed_ = true;
   CloseRequested = true;
   try {
+    // Cancel and the close box come here without them.
+    Restore();
     if (!args_.empty() && JG) JG->SaveTempFile(AppPath + kTempName);
   } catch (...) {
   }

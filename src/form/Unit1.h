@@ -105,13 +105,15 @@ class TForm1 {
   const std::vector<std::u16string>& Args() const { return args_; }
 
  private:
-  void Close();  // asks the window to close
+  void Close();    // asks the window to close
+  void Restore();  // the restoring commands, once a run
   std::u16string Arg(std::size_t i) const;
 
   std::vector<std::u16string> args_;
   std::u16string exeName_;
   bool shown_ = false;   // FormShow has run
   bool closed_ = false;  // FormClose has run
+  bool restored_ = false;  // the restoring commands are in the buffer
 };
 
 // The application title and the form's caption.

@@ -457,8 +457,8 @@ case("r5-reversed-line", ["/R5"], host(lines=(LINE_REVERSED,)),
 case("r5-zero-length-line", ["/R5"], host(p2=PE, lines=((140.0, 210.0, 140.0, 210.0),)),
      out=START + [endless(*PE, 0.0, True)], comment="a line without length has direction 0")
 case("r5-no-line", ["/R5"], host(lines=()), datin=dat(L3=3, L4=4), datout=dat(L3=3, L4=4),
-     out=["lg3", "ly4", "lc9", "lt1", "lw0"],
-     comment="no picked line: only the initial commands, not even the restoring ones")
+     out=["lg3", "ly4", "lc9", "lt1", "lw0", "lg2", "ly5"],
+     comment="no picked line: nothing drawn, the restoring commands written")
 d135 = direction(300.0, 100.0, 200.0, 200.0)
 assert abs(d135 - 135) < 1e-9
 case("r6-perpendicular-135", ["/R6"], host(lines=((300.0, 100.0, 200.0, 200.0),)),
@@ -512,8 +512,8 @@ case("r15-0-and-179.999", ["/R15"], host(lines=(L_0, L_179)), out=START + bisect
 case("r15-0-and-179.9999999999", ["/R15"], host(lines=(L_0, L_179P)),
      out=START + bisectors(L_0, L_179P), comment="parallel within 1e-10: the centre line at 0")
 case("r15-one-line", ["/R15"], host(), datin=dat(L3=3), datout=dat(L3=3),
-     out=["lg3", "ly5", "lc9", "lt1", "lw0"],
-     comment="fewer than two lines: only the initial commands, not even the restoring ones")
+     out=["lg3", "ly5", "lc9", "lt1", "lw0", "lg2"],
+     comment="fewer than two lines: nothing drawn, the restoring command written")
 case("r15-zero-length-line", ["/R15"], host(lines=(L_A, shifted(50.0, 50.0, 50.0, 50.0))),
      datin=dat(L3=3), datout=dat(L3=3), out=["lg3", "ly5", "lc9", "lt1", "lw0", "lg2"],
      comment="a line without length: nothing drawn, the restoring commands written")
@@ -668,6 +668,12 @@ case("console-input-forms", ["/R12"], host(),
              "the close")
 case("param-close-box", ["/R12"], host(), stdin="EditA1=5\n", out=START,
      comment="end of input is the close box: nothing drawn, the loaded values saved")
+case("param-cancel-restores", ["/R13"], host(), datin=dat(L3=3, L4=4), datout=dat(L3=3, L4=4),
+     stdin="cancel\n", out=["lg3", "ly4", "lc9", "lt1", "lw0", "lg2", "ly5"],
+     comment="Cancel with a layer group and layer of the settings: the host's own come back")
+case("param-close-box-restores", ["/R11"], host(), datin=dat(L4=4), datout=dat(L4=4),
+     stdin="", out=["lg2", "ly4", "lc9", "lt1", "lw0", "ly5"],
+     comment="the close box with a layer of the settings: the host's own layer comes back")
 
 # ---- the settings page and the settings file ----
 case("no-argument", [], host(), stdin="", out=None, datout=DEFAULT_DAT,
@@ -685,7 +691,7 @@ case("dat-short", [], None, datin=b"10\r\n20\r\n3\r\n4\r\n5\r\n",
      comment="five lines: the rest keeps the defaults")
 case("dat-malformed", ["/R10"], host(),
      datin=b"50\n50\n 3\nx\n0\n-1\n1e\n1,5\n.5\n\n100\n10\n2\n0\n10\n2\n0\n10\n2\n20th line\n",
-     stdin="cancel\n", out=["lg3", "ly0", "lc9", "lt1", "lw0"],
+     stdin="cancel\n", out=["lg3", "ly0", "lc9", "lt1", "lw0", "lg2", "ly5"],
      datout=dat(L3=3, L4=0, L7=0.0, L8=0.0, L9=0.5, L10=0),
      comment="malformed lines read as 0 (a leading blank is fine); the 20th is dropped")
 case("dat-utf16", [], None,
