@@ -11,8 +11,11 @@ constexpr double kPointTol = 1e-10;
 constexpr double kDirectionTol = 1e-14;
 // Corners of a solid read from the host's file that count as one.
 constexpr double kCornerTol = 1e-12;
-// What 15 digits can tell apart, relative to the largest coordinate involved.
+// What 15 digits can tell apart, relative to the largest coordinate involved: a point or a
+// distance (kRelativeTol, with a margin for the arithmetic on them), and a number itself
+// (kDigitsTol).
 constexpr double kRelativeTol = 1e-12;
+constexpr double kDigitsTol = 1e-14;
 
 // max(kPointTol, kRelativeTol * S), S the largest absolute coordinate or radius involved (at
 // least 1): what separates "the same point" from "another" at the drawing's own scale.

@@ -2,6 +2,7 @@
 // start-up, the parameter ones from OK once the page's values passed the row's test.
 #include "Commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -85,15 +86,20 @@ void Mark(TJGdata& jg, TPoint p) {
 // "/R16": the tangents from p to the whole circle or ellipse of centre c, radius r, flattening
 // he and tilt ka degrees. The point is carried into the frame where the curve is the circle of
 // radius r about the origin; there the tangents touch where the radius stands square to the
-// line from the point.
+// line from the point. Inside, on and outside the curve are told apart at the scale of the
+// coordinates, which carry their rounding far from the origin.
 void TangentsFrom(TJGdata& jg, TPoint p, TPoint c, double r, double he, double ka) {
-  if (r <= kPointTol || std::fabs(he) <= kPointTol) return;
+  if (!(r > kPointTol) || !(std::fabs(he) > kPointTol) || !std::isfinite(r * he) ||
+      !IsFinite(c) || !std::isfinite(ka))
+    return;
+  const double tol =
+      ScaledTol(std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(c.x), std::fabs(c.y), r}));
   double qx = 0, qy = 0;
   RotatePoint(p.x - c.x, p.y - c.y, 0, 0, -ka, qx, qy);
   qy = qy / he;
   const double q = PointDist(0, 0, qx, qy);
-  if (q < r - kPointTol) return;  // inside: no tangent
-  if (q <= r + kPointTol) {
+  if (q < r - tol) return;  // inside: no tangent
+  if (q <= r + tol) {
     // On the curve: the one tangent there, along the curve's direction at the point.
     double vx = 0, vy = 0;
     RotatePoint(-qy, qx * he, 0, 0, ka, vx, vy);
@@ -103,9 +109,11 @@ void TangentsFrom(TJGdata& jg, TPoint p, TPoint c, double r, double he, double k
   const double phi = LineAngle(qx, qy);
   const double alpha = mathx::Acos(r / q);
   for (const double t : {phi + alpha, phi - alpha}) {
-    double wx = 0, wy = 0;
-    RotatePoint(r * mathx::Cos(t), r * mathx::Sin(t) * he, 0, 0, ka, wx, wy);
-    EndlessLine(jg, p, LineAngle((c.x + wx) - p.x, (c.y + wy) - p.y));
+    // Along the curve at the touching point: the line from p to that point loses its digits
+    // when p lies close to the curve.
+    double dx = 0, dy = 0;
+    RotatePoint(-r * mathx::Sin(t), r * he * mathx::Cos(t), 0, 0, ka, dx, dy);
+    EndlessLine(jg, p, LineAngle(dx, dy));
   }
 }
 
@@ -161,30 +169,44 @@ void CircleThroughPoint2(TForm1& f) {
   f.JG->S_Circle(p1.x, p1.y, Distance(p1, p2));
 }
 
-// The two bisectors of two crossing lines, through their crossing; the centre line of two
-// parallel ones (their carrier when they lie on one).
+// The two bisectors of two crossing lines, the centre line of two parallel ones (their carrier
+// when they lie on one). Each line is centred on the point of its carrier nearest to the middle
+// of the four ends: two walls a little out of parallel cross far away, and a line centred there
+// would pass the drawing with a few digits to spare.
 void Bisectors(TForm1& f) {
   const TJwwEntLine& l1 = *PickedLine(*f.JG, 0);
   const TJwwEntLine& l2 = *PickedLine(*f.JG, 1);
-  if (PointDist(l1.x1, l1.y1, l1.x2, l1.y2) <= kPointTol) return;
-  if (PointDist(l2.x1, l2.y1, l2.x2, l2.y2) <= kPointTol) return;
+  const double len1 = PointDist(l1.x1, l1.y1, l1.x2, l1.y2);
+  const double len2 = PointDist(l2.x1, l2.y1, l2.x2, l2.y2);
+  if (!(len1 > kPointTol) || !(len2 > kPointTol) || !std::isfinite(len1) ||
+      !std::isfinite(len2))
+    return;
   const double a1 = PickedDirection(l1), a2 = PickedDirection(l2);
   const TPoint u1{mathx::Cos(DegToRad(a1)), mathx::Sin(DegToRad(a1))};
   const TPoint u2{mathx::Cos(DegToRad(a2)), mathx::Sin(DegToRad(a2))};
   const double c = Cross(u1, u2);
   const TPoint a{l1.x1, l1.y1}, b{l2.x1, l2.y1};
-  if (std::fabs(c) <= kPointTol) {
-    // Halfway between the first line's start and its foot on the second line.
+  const TPoint m0{(l1.x1 + l1.x2 + l2.x1 + l2.x2) / 4, (l1.y1 + l1.y2 + l2.y1 + l2.y2) / 4};
+  // As parallel as 15 digits of the largest coordinate can tell over the shorter line.
+  const double s = std::max({1.0, std::fabs(l1.x1), std::fabs(l1.y1), std::fabs(l1.x2),
+                             std::fabs(l1.y2), std::fabs(l2.x1), std::fabs(l2.y1),
+                             std::fabs(l2.x2), std::fabs(l2.y2)});
+  if (std::fabs(c) <= std::max(kPointTol, kDigitsTol * s / std::min(len1, len2))) {
+    // Halfway between the first line's start and its foot on the second line, then along the
+    // centre line to the middle of the ends.
     const double k = Dot(a - b, u2);
     const TPoint foot = b + k * u2;
-    EndlessLine(*f.JG, (a + foot) / 2, DegToRad(a1));
+    const TPoint m = (a + foot) / 2;
+    EndlessLine(*f.JG, m + Dot(m0 - m, u1) * u1, DegToRad(a1));
     return;
   }
-  const double s = Cross(b - a, u2) / c;
-  const TPoint x = a + s * u1;
+  // Each bisector as N . p = k, the points as far from one line as from the other, and its
+  // centre the foot of m0 on it.
+  const TPoint n1 = Rot90(u1), n2 = Rot90(u2);
+  auto centre = [&](TPoint n, double k) { return m0 - ((Dot(n, m0) - k) / Dot(n, n)) * n; };
   const double mean = (a1 + a2) / 2;
-  EndlessLine(*f.JG, x, DegToRad(mean));
-  EndlessLine(*f.JG, x, DegToRad(mean + 90));
+  EndlessLine(*f.JG, centre(n1 + n2, Dot(n1, a) + Dot(n2, b)), DegToRad(mean));
+  EndlessLine(*f.JG, centre(n1 - n2, Dot(n1, a) - Dot(n2, b)), DegToRad(mean + 90));
 }
 
 void TangentsFromPoint1(TForm1& f) {
@@ -208,12 +230,13 @@ void TangentsFromPoint1(TForm1& f) {
 void StepPoints(TForm1& f) {
   TJGdata& jg = *f.JG;
   const double step = StrToFloatZero(SwitchArgument(f));
-  if (step <= kPointTol) return;
+  if (!(step > kPointTol) || !std::isfinite(step)) return;
 
   for (int i = 0; i < jg.EntLineN; ++i) {
     const TJwwEntLine* l = EntryAt(jg.EntLine, jg.EntLineN, i);
     if (!l) break;
     const double len = PointDist(l->x1, l->y1, l->x2, l->y2);
+    if (!std::isfinite(len)) continue;  // no point of it could lie on it
     const double th = LineAngle(l->x2 - l->x1, l->y2 - l->y1);
     for (int k = 1; k <= kMaxStepPoints && k * step < len - kPointTol; ++k)
       jg.S_Ten(l->x1 + mathx::Cos(th) * (k * step), l->y1 + mathx::Sin(th) * (k * step));
@@ -222,7 +245,7 @@ void StepPoints(TForm1& f) {
   for (int i = 0; i < jg.EntCircN; ++i) {
     const TJwwEntCircle* c = EntryAt(jg.EntCirc, jg.EntCircN, i);
     if (!c) break;
-    if (!(c->cr > kPointTol)) continue;
+    if (!(c->cr > kPointTol) || !std::isfinite(c->cr)) continue;
     const double delta = step / c->cr;
     for (int k = 0; k < kMaxStepPoints && k * delta < kTwoPi - kPointTol; ++k) {
       const double t = k * delta;
@@ -234,6 +257,7 @@ void StepPoints(TForm1& f) {
     const TJwwEntArc* a = EntryAt(jg.EntArc, jg.EntArcN, i);
     if (!a) break;
     if (!(a->cr > kPointTol) || !(std::fabs(a->he) > kPointTol)) continue;
+    if (!std::isfinite(a->cr * a->he)) continue;
     const double w = ArcSpan(a->sa, a->ea);
     const bool whole = IsWholeSpan(w);
     const double t0 = whole ? 0 : DegToRad(a->sa);
@@ -276,6 +300,7 @@ void DivisionPoints(TForm1& f) {
     const TJwwEntLine* l = EntryAt(jg.EntLine, jg.EntLineN, i);
     if (!l) break;
     const double s = PointDist(l->x1, l->y1, l->x2, l->y2) / n;
+    if (!std::isfinite(s)) continue;  // no point of it could lie on it
     const double th = LineAngle(l->x2 - l->x1, l->y2 - l->y1);
     double x = l->x1, y = l->y1;
     for (int k = 1; k < n; ++k) {
@@ -288,6 +313,7 @@ void DivisionPoints(TForm1& f) {
   for (int i = 0; i < jg.EntCircN; ++i) {
     const TJwwEntCircle* c = EntryAt(jg.EntCirc, jg.EntCircN, i);
     if (!c) break;
+    if (!std::isfinite(c->cr)) continue;
     double t = 0;
     for (int k = 0; k < n; ++k) {
       jg.S_Ten(c->cx + mathx::Cos(t) * c->cr, c->cy + mathx::Sin(t) * c->cr);
@@ -298,6 +324,7 @@ void DivisionPoints(TForm1& f) {
   for (int i = 0; i < jg.EntArcN; ++i) {
     const TJwwEntArc* a = EntryAt(jg.EntArc, jg.EntArcN, i);
     if (!a) break;
+    if (!std::isfinite(a->cr * a->he)) continue;
     double t = DegToRad(a->sa);
     const double w = ArcSpan(a->sa, a->ea);
     int count = n - 1;

@@ -178,29 +178,49 @@ def division_points(n, lines, circles, arcs):
 
 # ---- "/R15": bisectors and centre lines ----
 def bisectors(l1, l2):
-    if pdist(*l1) <= 1e-10 or pdist(*l2) <= 1e-10:
+    len1, len2 = pdist(*l1), pdist(*l2)
+    if len1 <= 1e-10 or len2 <= 1e-10:
         return []
     a1, a2 = direction(*l1), direction(*l2)
     u1 = (math.cos(rad(a1)), math.sin(rad(a1)))
     u2 = (math.cos(rad(a2)), math.sin(rad(a2)))
     c = u1[0] * u2[1] - u1[1] * u2[0]
     A, B = (l1[0], l1[1]), (l2[0], l2[1])
-    if abs(c) <= 1e-10:
+    M0 = ((l1[0] + l1[2] + l2[0] + l2[2]) / 4, (l1[1] + l1[3] + l2[1] + l2[3]) / 4)
+    S = max([1.0] + [abs(v) for v in l1 + l2])
+
+    def dist(P, Q, u):  # of P from the line through Q along u
+        return abs((P[0] - Q[0]) * u[1] - (P[1] - Q[1]) * u[0])
+
+    if abs(c) <= max(1e-10, 1e-14 * S / min(len1, len2)):
         k = (A[0] - B[0]) * u2[0] + (A[1] - B[1]) * u2[1]
         F = (B[0] + k * u2[0], B[1] + k * u2[1])
         M = ((A[0] + F[0]) / 2, (A[1] + F[1]) / 2)
-        # The centre line: as far from one line as from the other.
-        da = abs((M[0] - A[0]) * u1[1] - (M[1] - A[1]) * u1[0])
-        db = abs((M[0] - B[0]) * u2[1] - (M[1] - B[1]) * u2[0])
-        assert abs(da - db) <= 1e-9 * max(1.0, da), (da, db)
-        return [endless(*M, rad(a1), True)]
-    s = ((B[0] - A[0]) * u2[1] - (B[1] - A[1]) * u2[0]) / c
-    X = (A[0] + s * u1[0], A[1] + s * u1[1])
-    # The crossing lies on the second line too.
-    off = (X[0] - B[0]) * u2[1] - (X[1] - B[1]) * u2[0]
-    assert abs(off) <= 1e-9 * max(1.0, abs(s)), off
+        t = (M0[0] - M[0]) * u1[0] + (M0[1] - M[1]) * u1[1]
+        C = (M[0] + t * u1[0], M[1] + t * u1[1])
+        # The centre line: as far from one line as from the other (up to how far they part
+        # over their length), centred beside the ends.
+        da, db = dist(C, A, u1), dist(C, B, u2)
+        assert abs(da - db) <= 1e-9 * max(1.0, da) + 2 * abs(c) * max(len1, len2), (da, db)
+        assert math.hypot(C[0] - M0[0], C[1] - M0[1]) <= da + 1e-9 * S
+        return [endless(*C, rad(a1), True)]
+    n1, n2 = (-u1[1], u1[0]), (-u2[1], u2[0])
+
+    def dot(p, q):
+        return p[0] * q[0] + p[1] * q[1]
+
+    def centre(N, k):
+        f = (dot(N, M0) - k) / dot(N, N)
+        return (M0[0] - f * N[0], M0[1] - f * N[1])
+
     b = (a1 + a2) / 2
-    return [endless(*X, rad(b), True), endless(*X, rad(b + 90), True)]
+    X1 = centre((n1[0] + n2[0], n1[1] + n2[1]), dot(n1, A) + dot(n2, B))
+    X2 = centre((n1[0] - n2[0], n1[1] - n2[1]), dot(n1, A) - dot(n2, B))
+    for X in (X1, X2):
+        # On a bisector: as far from one line as from the other.
+        da, db = dist(X, A, u1), dist(X, B, u2)
+        assert abs(da - db) <= 1e-9 * max(1.0, da, S), (da, db)
+    return [endless(*X1, rad(b), True), endless(*X2, rad(b + 90), True)]
 
 
 # ---- "/R16": tangents from a point ----
@@ -222,12 +242,13 @@ def tangents(p, curves):
     for (cx, cy, r, he, ka) in curves:
         if r <= 1e-10 or abs(he) <= 1e-10:
             continue
+        tol = max(1e-10, 1e-12 * max(1.0, abs(p[0]), abs(p[1]), abs(cx), abs(cy), r))
         qx, qy = rotate_point(p[0] - cx, p[1] - cy, 0, 0, -ka)
         qy = qy / he
         q = pdist(0, 0, qx, qy)
-        if q < r - 1e-10:
+        if q < r - tol:
             continue
-        if q <= r + 1e-10:
+        if q <= r + tol:
             vx, vy = rotate_point(-qy, qx * he, 0, 0, ka)
             th = line_angle(vx, vy)
             assert touches(p, th, cx, cy, r, he, ka)
@@ -236,8 +257,8 @@ def tangents(p, curves):
         phi = line_angle(qx, qy)
         alpha = math.acos(r / q)
         for t in (phi + alpha, phi - alpha):
-            wx, wy = rotate_point(r * math.cos(t), r * math.sin(t) * he, 0, 0, ka)
-            th = line_angle((cx + wx) - p[0], (cy + wy) - p[1])
+            dx, dy = rotate_point(-r * math.sin(t), r * he * math.cos(t), 0, 0, ka)
+            th = line_angle(dx, dy)
             assert touches(p, th, cx, cy, r, he, ka)
             out.append(endless(*p, th, True))
     return out
@@ -518,6 +539,21 @@ case("r15-zero-length-line", ["/R15"], host(lines=(L_A, shifted(50.0, 50.0, 50.0
      datin=dat(L3=3), datout=dat(L3=3), out=["lg3", "ly5", "lc9", "lt1", "lw0", "lg2"],
      comment="a line without length: nothing drawn, the restoring commands written")
 
+# A real wall, 150 wide at 33.7 degrees, to four decimals: a hair out of parallel, so its two
+# bisectors are centred beside the wall, not at the crossing 1e10 away.
+WALL1, WALL2 = (0.0, 0.0, 4054.362, 2703.9233), (-86.2468, 107.5137, 4085.0048, 2889.3927)
+WALL_ANSWER = bisectors(WALL1, WALL2)
+case("r15-real-wall", ["/R15"], host(lines=(WALL1, WALL2)), out=START + WALL_ANSWER,
+     comment="a wall a hair out of parallel: both bisectors centred beside the wall")
+# Two parallel edges 1 long at 30 degrees, 0.5 apart, 1e7 from the origin, to 15 digits: they
+# cross at 5e-8 (more than 1e-10), which is what 15 digits of 1e7 can tell over 1.
+FAR1 = (10000000.123, 9999999.23, 10000000.9857785, 9999999.73558208)
+FAR2 = (9999999.87020896, 9999999.66138926, 10000000.7329875, 10000000.1669713)
+assert len(bisectors(FAR1, FAR2)) == 1
+case("r15-far-parallel-edges", ["/R15"], host(lines=(FAR1, FAR2)),
+     out=START + bisectors(FAR1, FAR2),
+     comment="edges 1 long 1e7 from the origin, parallel to 15 digits: one centre line")
+
 # "/R16": P1 outside, on and inside circles and tilted ellipses; circles first, then arcs, each
 # taken whole. The points "on" are on the curve to the 15 digits of the file.
 T_P = shifted(100.0, 50.0)
@@ -565,6 +601,17 @@ case("r16-no-curve", ["/R16"], host(), datin=dat(L4=4), datout=dat(L4=4),
      out=["lg2", "ly4", "lc9", "lt1", "lw0", "ly5"],
      comment="no circle or arc: nothing drawn, the restoring commands written")
 
+# 40 points on a circle far from the origin, to 15 digits as the host writes them: each lies on
+# the curve at the scale of its coordinates and gets the one tangent there.
+FAR_C = (123456.789, 987654.321, 1000.123)
+FAR_PTS = [(float(ftt(FAR_C[0] + FAR_C[2] * math.cos(k * TWO_PI / 40))),
+            float(ftt(FAR_C[1] + FAR_C[2] * math.sin(k * TWO_PI / 40)))) for k in range(40)]
+for k, fp in enumerate(FAR_PTS[:8]):
+    ans = tangents(fp, [FAR_C + (1.0, 0.0)])
+    assert len(ans) == 1, (k, len(ans))
+    case(f"r16-far-circle-{k}", ["/R16"], host(p1=fp, lines=(), extra=["ci " + nums(FAR_C)]),
+         out=START + ans, comment="a point on a circle far from the origin: its one tangent")
+
 # "/R17": lines, then circles, then arcs. With the step 25 the first line (length 100) and the
 # circle of circumference 200 (its radius to 15 digits) are divided exactly: their ends get no
 # point of their own.
@@ -592,6 +639,10 @@ case("r17-more-than-10000", ["/R17", "1"],
      host(lines=CAP_LINES, extra=["ci " + nums(c) for c in CAP_CIRCLES]),
      out=START + step_points(1.0, CAP_LINES, CAP_CIRCLES),
      comment="10001 points are due on the first line: it gets 10000, the next ones their own")
+
+case("r17-beyond-the-largest-length", ["/R17", "1e298"],
+     host(lines=((-1e300, 0.0, 1e300, 0.0),)), out=START + ["bz", "pn9"],
+     comment="a line whose length is no finite number gets no point (none beyond its end)")
 
 # Ellipses: points by length along the curve, checked within 1e-9 of the radius against the
 # elliptic integral (file near).
