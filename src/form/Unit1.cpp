@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "MyFunc.h"
 #include "Constructions.h"
+#include "MyFunc.h"
 #include "Platform.h"
 
 const char16_t kAppTitle[] = u"w326 - 補助線の作図";

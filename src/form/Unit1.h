@@ -111,8 +111,8 @@ class TForm1 {
 
   std::vector<std::u16string> args_;
   std::u16string exeName_;
-  bool shown_ = false;   // FormShow has run
-  bool closed_ = false;  // FormClose has run
+  bool shown_ = false;     // FormShow has run
+  bool closed_ = false;    // FormClose has run
   bool restored_ = false;  // the restoring commands are in the buffer
 };
 
