@@ -314,4 +314,3 @@ TEST(Store, OrderListFollowsAppending) {
   jg.A_Circle(0, 0, 2);
   EXPECT_EQ(Order(jg), (Pairs{{2, 0}, {1, 0}, {2, 1}}));
 }
-
