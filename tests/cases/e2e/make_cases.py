@@ -489,6 +489,8 @@ case("r7-angle", ["/R7", "60"], host(), out=START + [endless(*P2, rad(d + 60), T
 case("r7-bad-angle", ["/R7", "6O"], host(), out=START + [endless(*P2, rad(d), True)])
 case("r8-point", ["/R8"], host(), out=START + ["pn9", "pt " + nums(P1)])
 case("r9-circle", ["/R9"], host(), out=START + ["ci 120 250 100"])
+case("r9-radius-beyond-the-largest", ["/R9"], host(p1=(-1e200, 0.0), p2=(1e200, 0.0)), out=START,
+     comment="a radius that is no finite number: no circle, and no INF in the host's file")
 case("r9-settings", ["/R9"], host(), datin=dat(L3=3, L4=10, L5=19, L6=25),
      datout=dat(L3=3, L4=10, L5=19, L6=25),
      out=["lg3", "lyA", "lc9", "lt31", "lw25", "ci 120 250 100", "lg2", "ly5"],
