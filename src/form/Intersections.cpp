@@ -34,7 +34,9 @@ struct TFrame {
   TPoint Vec(TPoint v) const { return {v.x * kc + v.y * ks, (-v.x * ks + v.y * kc) / he}; }
   TPoint Of(TPoint p) const { return Vec(p - c); }
   // The parameter angle of a point of the frame, in (-pi, pi]: (r cos t, r sin t) is the point.
-  double ParamOf(TPoint q) const { return r > 0 ? mathx::Atan2(q.y, q.x) : mathx::Atan2(-q.y, -q.x); }
+  double ParamOf(TPoint q) const {
+    return r > 0 ? mathx::Atan2(q.y, q.x) : mathx::Atan2(-q.y, -q.x);
+  }
   // How far a point of the drawing lies off the curve, outside positive: the radial distance in
   // the frame over the length of its gradient in the drawing, which is the true distance to first
   // order (all that is asked of it: telling a gap of tol from one of 2 tol).
@@ -336,11 +338,10 @@ std::vector<TPoint> ConicConic(const TConic& a, const TConic& b, double tol) {
 
   // Runs of events within tol of the second curve are the stretches where the curves meet (the
   // polynomial is monotone between events, of either half turn); a run all the way round is one
-// curve.
+  // curve.
   const auto near = [&](const TEvent& e) { return std::fabs(e.gap) <= tol; };
-  const auto far = std::find_if(events.begin(), events.end(), [&](const TEvent& e) {
-    return !near(e);
-  });
+  const auto far =
+      std::find_if(events.begin(), events.end(), [&](const TEvent& e) { return !near(e); });
   if (far == events.end()) return SameCurve(a, b, tol);
   std::rotate(events.begin(), far, events.end());
   events.push_back(events.front());

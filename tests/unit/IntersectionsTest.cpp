@@ -162,8 +162,8 @@ struct TScale {
   TPoint off;
 };
 // From 1 to 1e8, and a small figure far from the origin, where the coordinates carry the size.
-const TScale kScales[] = {{1, {0, 0}}, {1e4, {3.1e4, -1.7e4}}, {1e8, {0, 0}},
-                          {1e8, {2.3e8, 1.1e8}}, {1, {1e6, -2e6}}};
+const TScale kScales[] = {
+    {1, {0, 0}}, {1e4, {3.1e4, -1.7e4}}, {1e8, {0, 0}}, {1e8, {2.3e8, 1.1e8}}, {1, {1e6, -2e6}}};
 
 TPoint Scaled(TPoint p, const TScale& s) {
   return s.k * p + s.off;
@@ -205,8 +205,8 @@ TShape Arc(double cx, double cy, double r, double he, double ka, double sa, doub
 // The points of the untilted ellipse turned by ka degrees and moved to c.
 std::vector<TPoint> Turned(std::vector<TPoint> pts, double ka, TPoint c) {
   const double t = ka * kPi / 180;
-  for (TPoint& p : pts) p = c + TPoint{p.x * std::cos(t) - p.y * std::sin(t),
-                                       p.x * std::sin(t) + p.y * std::cos(t)};
+  for (TPoint& p : pts)
+    p = c + TPoint{p.x * std::cos(t) - p.y * std::sin(t), p.x * std::sin(t) + p.y * std::cos(t)};
   return pts;
 }
 
@@ -229,7 +229,7 @@ const double kR3 = std::sqrt(0.75);
 
 std::vector<TCase> Cases() {
   const double x4 = std::sqrt(5.0 / 3), y4 = std::sqrt(7.0 / 12);  // x^2/4 + y^2 = 1, r 1.5
-  const double e = 2 / std::sqrt(5.0);                              // the two crossed ellipses
+  const double e = 2 / std::sqrt(5.0);                             // the two crossed ellipses
   const TPoint ec{0.3, -0.2};
   return {
       {"lines crossing", Seg(0, 0, 2, 2), Seg(0, 2, 2, 0), {{1, 1}}, false},
@@ -239,21 +239,37 @@ std::vector<TCase> Cases() {
       {"lines end to end", Seg(0, 0, 1, 1), Seg(2, 2, 1, 1), {{1, 1}}, false},
       {"line ending on a line", Seg(1, 1, 1, 0), Seg(3, 0, 0, 0), {{1, 0}}, false},
       {"lines that would cross beyond an end", Seg(0, 0, 1, 0), Seg(2, -1, 2, 1), {}, false},
-      {"line crossing a circle", Seg(2, 0.5, -2, 0.5), Circle(0, 0, 1),
-       {{kR3, 0.5}, {-kR3, 0.5}}, false},
-      {"circle crossed by a line", Circle(0, 0, 1), Seg(2, 0.5, -2, 0.5),
-       {{kR3, 0.5}, {-kR3, 0.5}}, false},
-      {"line ending on a circle", Seg(0.2, 0.1, 0.6, 0.8), Circle(0.6, 0, 0.8), {{0.6, 0.8}}, false},
+      {"line crossing a circle",
+       Seg(2, 0.5, -2, 0.5),
+       Circle(0, 0, 1),
+       {{kR3, 0.5}, {-kR3, 0.5}},
+       false},
+      {"circle crossed by a line",
+       Circle(0, 0, 1),
+       Seg(2, 0.5, -2, 0.5),
+       {{kR3, 0.5}, {-kR3, 0.5}},
+       false},
+      {"line ending on a circle",
+       Seg(0.2, 0.1, 0.6, 0.8),
+       Circle(0.6, 0, 0.8),
+       {{0.6, 0.8}},
+       false},
       {"line ending on an ellipse", Seg(0, 0, 2, 0), Ellipse(0, 0, 2, 0.5, 0), {{2, 0}}, false},
       {"tangent line on a circle", Seg(-2, 1, 2, 1), Circle(0, 0, 1), {{0, 1}}, true},
-      {"tangent line on a tilted ellipse", Seg(-3, -1, 3, -1), Ellipse(0, 0, 1, 2, 90),
-       {{0, -1}}, true},
+      {"tangent line on a tilted ellipse",
+       Seg(-3, -1, 3, -1),
+       Ellipse(0, 0, 1, 2, 90),
+       {{0, -1}},
+       true},
       {"line missing a circle", Seg(-2, 1.1, 2, 1.1), Circle(0, 0, 1), {}, false},
       {"circles apart", Circle(0, 0, 1), Circle(3, 0, 1), {}, false},
       {"circles touching outside", Circle(0, 0, 1), Circle(3, 0, 2), {{1, 0}}, true},
       {"circles crossing", Circle(0, 0, 1), Circle(1, 0, 1), {{0.5, kR3}, {0.5, -kR3}}, false},
       {"circles touching inside", Circle(0, 0, 2), Circle(1, 0, 1), {{2, 0}}, true},
-      {"small circle touching a large one inside", Circle(1, 0, 1), Circle(0, 0, 2), {{2, 0}},
+      {"small circle touching a large one inside",
+       Circle(1, 0, 1),
+       Circle(0, 0, 2),
+       {{2, 0}},
        true},
       {"circle inside a circle", Circle(0, 0, 3), Circle(0.5, 0, 1), {}, false},
       {"one circle twice", Circle(0, 0, 1), Circle(0, 0, 1), {}, false},
@@ -262,33 +278,58 @@ std::vector<TCase> Cases() {
        false},
       {"ellipse touching a circle in two points", Ellipse(ec.x, ec.y, 2, 0.5, 30),
        Circle(ec.x, ec.y, 1), Turned({{0, 1}, {0, -1}}, 30, ec), true},
-      {"circle touching an ellipse in two points", Circle(0, 0, 2), Ellipse(0, 0, 2, 0.5, 0),
-       {{2, 0}, {-2, 0}}, true},
-      {"ellipses crossing in four points", Ellipse(0, 0, 2, 0.5, 0), Ellipse(0, 0, 1, 2, 0),
-       {{e, e}, {-e, e}, {-e, -e}, {e, -e}}, false},
-      {"one ellipse described twice", Ellipse(0, 0, 2, 0.5, 0), Ellipse(0, 0, 1, 2, 90), {},
+      {"circle touching an ellipse in two points",
+       Circle(0, 0, 2),
+       Ellipse(0, 0, 2, 0.5, 0),
+       {{2, 0}, {-2, 0}},
+       true},
+      {"ellipses crossing in four points",
+       Ellipse(0, 0, 2, 0.5, 0),
+       Ellipse(0, 0, 1, 2, 0),
+       {{e, e}, {-e, e}, {-e, -e}, {e, -e}},
        false},
-      {"arc excluding a crossing with a line", Arc(0, 0, 1, 1, 0, 0, 90), Seg(-2, 0.5, 2, 0.5),
-       {{kR3, 0.5}}, false},
+      {"one ellipse described twice", Ellipse(0, 0, 2, 0.5, 0), Ellipse(0, 0, 1, 2, 90), {}, false},
+      {"arc excluding a crossing with a line",
+       Arc(0, 0, 1, 1, 0, 0, 90),
+       Seg(-2, 0.5, 2, 0.5),
+       {{kR3, 0.5}},
+       false},
       {"elliptic arc excluding two crossings", Arc(ec.x, ec.y, 2, 0.5, 30, 0, 180),
        Circle(ec.x, ec.y, 1.5), Turned({{x4, y4}, {-x4, y4}}, 30, ec), false},
       {"circle against an arc excluding two crossings", Circle(ec.x, ec.y, 1.5),
        Arc(ec.x, ec.y, 2, 0.5, 30, 0, 180), Turned({{x4, y4}, {-x4, y4}}, 30, ec), false},
-      {"arc from its start past 0", Arc(0, 0, 1, 1, 0, 300, 120), Circle(1, 0, 1),
-       {{0.5, -kR3}, {0.5, kR3}}, false},
-      {"arcs of a circle overlapping", Arc(0, 0, 1, 1, 0, 0, 90), Arc(0, 0, 1, 1, 0, 45, 90), {},
+      {"arc from its start past 0",
+       Arc(0, 0, 1, 1, 0, 300, 120),
+       Circle(1, 0, 1),
+       {{0.5, -kR3}, {0.5, kR3}},
+       false},
+      {"arcs of a circle overlapping",
+       Arc(0, 0, 1, 1, 0, 0, 90),
+       Arc(0, 0, 1, 1, 0, 45, 90),
+       {},
        false},
       {"arc on its whole circle", Circle(0, 0, 1), Arc(0, 0, 1, 1, 0, 45, 90), {}, false},
-      {"arcs of a circle end to end", Arc(0, 0, 1, 1, 0, 0, 90), Arc(0, 0, 1, 1, 0, 90, 90),
-       {{0, 1}}, false},
-      {"arcs of a circle meeting at both ends", Arc(0, 0, 1, 1, 0, 0, 180),
-       Arc(0, 0, 1, 1, 0, 180, 180), {{1, 0}, {-1, 0}}, false},
-      {"arcs of a circle apart", Arc(0, 0, 1, 1, 0, 0, 90), Arc(0, 0, 1, 1, 0, 180, 90), {},
+      {"arcs of a circle end to end",
+       Arc(0, 0, 1, 1, 0, 0, 90),
+       Arc(0, 0, 1, 1, 0, 90, 90),
+       {{0, 1}},
        false},
-      {"arcs of an ellipse overlapping", Arc(0, 0, 2, 0.5, 0, 0, 120),
-       Arc(0, 0, 1, 2, 90, 0, 90), {}, false},
-      {"arcs of an ellipse end to end", Arc(0, 0, 2, 0.5, 0, 0, 120),
-       Arc(0, 0, 1, 2, 90, 30, 90), {{-1, kR3}}, false},
+      {"arcs of a circle meeting at both ends",
+       Arc(0, 0, 1, 1, 0, 0, 180),
+       Arc(0, 0, 1, 1, 0, 180, 180),
+       {{1, 0}, {-1, 0}},
+       false},
+      {"arcs of a circle apart", Arc(0, 0, 1, 1, 0, 0, 90), Arc(0, 0, 1, 1, 0, 180, 90), {}, false},
+      {"arcs of an ellipse overlapping",
+       Arc(0, 0, 2, 0.5, 0, 0, 120),
+       Arc(0, 0, 1, 2, 90, 0, 90),
+       {},
+       false},
+      {"arcs of an ellipse end to end",
+       Arc(0, 0, 2, 0.5, 0, 0, 120),
+       Arc(0, 0, 1, 2, 90, 30, 90),
+       {{-1, kR3}},
+       false},
   };
 }
 
@@ -490,8 +531,8 @@ TEST(Intersections, AgreeWithAnIndependentReferenceOnRandomPairs) {
       SCOPED_TRACE(std::string(kind.name) + " #" + std::to_string(i));
       // Either order: the points are the same, only their order differs.
       for (const bool swapped : {false, true}) {
-        const std::vector<TPoint> got = swapped ? Intersections(b, as, ScaledTol(size))
-                                                : Intersections(as, b, ScaledTol(size));
+        const std::vector<TPoint> got =
+            swapped ? Intersections(b, as, ScaledTol(size)) : Intersections(as, b, ScaledTol(size));
         ASSERT_EQ(got.size(), want.size()) << (swapped ? "swapped" : "");
         for (const RPoint w : want) {
           Real nearest = 1e300;
@@ -624,9 +665,9 @@ TEST(IntersectionPoints, WritesEveryPairInOrder) {
   a.ea = 270;
   IntersectionPoints(jg);
   const std::vector<TPoint> want = {
-      {kR3, 0.5}, {-kR3, 0.5},  // line and circle, along the line
-      {1 - kR3, 0.5},           // line and arc
-      {0.5, kR3}, {0.5, -kR3},  // circle and arc, along the circle from angle 0
+      {kR3, 0.5},     {-kR3, 0.5},  // line and circle, along the line
+      {1 - kR3, 0.5},               // line and arc
+      {0.5, kR3},     {0.5, -kR3},  // circle and arc, along the circle from angle 0
   };
   const std::vector<TPoint> got = Written(jg);
   ASSERT_EQ(got.size(), want.size());
