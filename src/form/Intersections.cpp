@@ -222,12 +222,16 @@ double Poly(const double* c, int n, double u) {
   return v;
 }
 
+// How closely a root of the polynomial in u = tan(t/2) is found: t = 2 atan(u) moves by at most
+// twice as much, so a point by a few units of the last place of the radius.
+constexpr double kRootWidth = 1e-16;
+
 // A root of the polynomial in [lo, hi], where its values at the ends differ in sign (or one is 0).
 double Bisect(const double* c, int n, double lo, double hi) {
   const double flo = Poly(c, n, lo);
   if (flo == 0) return lo;
   if (Poly(c, n, hi) == 0) return hi;
-  for (int i = 0; i < 200; ++i) {
+  while (hi - lo > kRootWidth) {
     const double mid = lo + (hi - lo) / 2;
     if (mid <= lo || mid >= hi) break;
     const double fm = Poly(c, n, mid);
@@ -294,7 +298,7 @@ struct TEvent {
 // derivative's, which come from the roots of its second derivative, a quadratic: between the
 // cuts every function in the chain is monotone, so bisection finds every root and turning point.
 std::vector<TPoint> ConicConic(const TConic& a, const TConic& b, double tol) {
-  const TFrame fb(b);
+  const TFrame fa(a), fb(b);
   double x = 0, y = 0;
   const TPoint w = fb.Vec(a.c - b.c);
   RotatePoint(a.r, 0, 0, 0, a.ka, x, y);
@@ -326,7 +330,12 @@ std::vector<TPoint> ConicConic(const TConic& a, const TConic& b, double tol) {
       double t = 2 * mathx::Atan(u) + (half == 0 ? 0 : kPi);
       if (t < -kHalfPi) t += kTwoPi;
       if (t >= 3 * kHalfPi) t -= kTwoPi;
-      events.push_back({t, fb.Gap(ConicPoint(a, t)), kind});
+      // The cosine and sine of t from u, without working them out: only the points chosen in
+      // the end are placed by the curve's own formula.
+      const double c = s * (1 - u * u) / (1 + u * u), sn = s * 2 * u / (1 + u * u);
+      const double x = a.r * c, y = a.r * a.he * sn;
+      const TPoint p = a.c + TPoint{x * fa.kc - y * fa.ks, x * fa.ks + y * fa.kc};
+      events.push_back({t, fb.Gap(p), kind});
     };
     add(-kHalfReach, 2);
     add(kHalfReach, 2);
