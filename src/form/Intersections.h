@@ -22,8 +22,10 @@
 // Nothing for a segment shorter than kPointTol (it has no carrier), a conic whose r or he is
 // kPointTol or less in absolute value, or a number that is not finite.
 //
-// Accuracy: a crossing within a few units of the last place of the coordinates over the sine of
-// the crossing angle; a touch within tol across the curves and about 1e-8 of the radius along them.
+// Accuracy: a crossing lies within a few units of the last place of the coordinates, over the
+// sine of the crossing angle, of the exact one; a touch is placed where the turning point of the
+// distance between the curves is, as sharply (its own place is no sharper than the drawing's
+// numbers make it: a touch rounded into a shallow cut of depth e moves by about sqrt(e r)).
 #pragma once
 
 #include <vector>
