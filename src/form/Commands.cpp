@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ArcSpan.h"
 #include "EllipseWalk.h"
 #include "Mathx.h"
 #include "MyFunc.h"
@@ -55,22 +56,6 @@ void ParallelLines(TJGdata& jg, TPoint p, double th, double step, int count) {
     p.x += mathx::Cos(th + kHalfPi) * step;
     p.y += mathx::Sin(th + kHalfPi) * step;
   }
-}
-
-// The span of an arc from sa to ea counter-clockwise, in (0, 360] degrees: an arc whose ends
-// meet is whole. Whole turns come off with fmod, which gives exactly what adding or taking away
-// 360 at a time gives while that is exact, and still ends for spans far beyond it; a span that
-// is not finite counts as a whole turn.
-double ArcSpan(double sa, double ea) {
-  double w = ea - sa;
-  if (!std::isfinite(w)) return 360;
-  w = std::fmod(w, 360.0);
-  if (w <= 0) w += 360.0;
-  return w;
-}
-
-bool IsWholeSpan(double w) {
-  return std::fabs(w - 360) <= kPointTol;
 }
 
 // The point at parameter angle t (radians) of an arc's circle or ellipse.

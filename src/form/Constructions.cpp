@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Commands.h"
+#include "IntersectionPoints.h"
 #include "Tolerances.h"
 
 namespace {
@@ -121,6 +122,9 @@ const TConstruction kConstructions[] = {
     {u"/R20", TSwitchArg::None, u"2点の垂直二等分線と中点",
      "the perpendicular bisector of points 1 and 2, and their midpoint", TNeeds::Nothing,
      TPrologue::None, PerpendicularBisector},
+    {u"/R21", TSwitchArg::None, u"線・円・円弧（楕円も）の交点",
+     "a point wherever two of the picked lines, circles and arcs meet", TNeeds::Nothing,
+     TPrologue::Points, [](TForm1& f) { IntersectionPoints(*f.JG); }},
     {u"/R22", TSwitchArg::None, u"円・円弧の中心点", "the centre of every circle and arc",
      TNeeds::Nothing, TPrologue::Points, CentrePoints},
 };

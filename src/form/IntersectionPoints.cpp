@@ -5,25 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <map>
 #include <utility>
 #include <vector>
 
+#include "ArcSpan.h"
 #include "Intersections.h"
 #include "JwwGaibu.h"
+#include "PointSet.h"
 #include "Tolerances.h"
 
 namespace {
-
-// The span of an arc from sa to ea counter-clockwise, in (0, 360] degrees, by the rule of the
-// other constructions: an arc whose ends meet is whole.
-double ArcSpan(double sa, double ea) {
-  double w = ea - sa;
-  if (!std::isfinite(w)) return 360;
-  w = std::fmod(w, 360.0);
-  if (w <= 0) w += 360.0;
-  return w;
-}
 
 bool AllFinite(std::initializer_list<double> v) {
   return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
@@ -49,33 +40,6 @@ bool BoxesMeet(const TBox& a, const TBox& b, double tol) {
 
 // The points written so far, in cells tol wide, so that a new point is compared with the few in
 // the cells around it instead of all of them.
-class TWrittenPoints {
- public:
-  explicit TWrittenPoints(double tol) : tol_(tol) {}
-  bool Near(TPoint p) const {
-    const auto [cx, cy] = Cell(p);
-    for (long long i = cx - 1; i <= cx + 1; ++i)
-      for (long long j = cy - 1; j <= cy + 1; ++j) {
-        const auto it = cells_.find({i, j});
-        if (it == cells_.end()) continue;
-        for (const TPoint q : it->second)
-          if (Distance(p, q) <= tol_) return true;
-      }
-    return false;
-  }
-  void Add(TPoint p) { cells_[Cell(p)].push_back(p); }
-
- private:
-  std::pair<long long, long long> Cell(TPoint p) const {
-    const auto index = [&](double v) {
-      return static_cast<long long>(std::clamp(std::floor(v / tol_), -1e18, 1e18));
-    };
-    return {index(p.x), index(p.y)};
-  }
-  double tol_;
-  std::map<std::pair<long long, long long>, std::vector<TPoint>> cells_;
-};
-
 }  // namespace
 
 void IntersectionPoints(TJGdata& jg) {
@@ -106,22 +70,21 @@ void IntersectionPoints(TJGdata& jg) {
     if (!AllFinite({a->cx, a->cy, a->cr, a->sa, a->ea, a->he, a->ka})) continue;
     if (std::fabs(a->cr) <= kPointTol || std::fabs(a->he) <= kPointTol) continue;
     const double span = ArcSpan(a->sa, a->ea);
-    const bool whole = std::fabs(span - 360) <= kPointTol;
+    const bool whole = IsWholeSpan(span);
     shapes.push_back(ConicShape({{a->cx, a->cy}, a->cr, a->he, a->ka, a->sa, span, whole}));
   }
 
   const double tol = ScaledTol(s);
   std::vector<TBox> boxes;
   for (const TShape& sh : shapes) boxes.push_back(BoxOf(sh));
-  TWrittenPoints written(tol);
+  TPointSet written(tol);
   int count = 0;
   for (std::size_t i = 0; i < shapes.size(); ++i) {
     for (std::size_t j = i + 1; j < shapes.size(); ++j) {
       if (!BoxesMeet(boxes[i], boxes[j], tol)) continue;
       for (const TPoint p : Intersections(shapes[i], shapes[j], tol)) {
-        if (written.Near(p)) continue;
+        if (!written.Insert(p)) continue;
         jg.S_Ten(p.x, p.y);
-        written.Add(p);
         if (++count >= kMaxIntersectionPoints) return;
       }
     }

@@ -32,7 +32,11 @@ class TPointSet {
   }
 
  private:
-  std::int64_t Cell(double v) const { return static_cast<std::int64_t>(std::floor(v / tol_)); }
+  // Clamped, so that no point outside the promised range makes the conversion undefined.
+  std::int64_t Cell(double v) const {
+    const double c = std::floor(v / tol_);
+    return static_cast<std::int64_t>(c < -1e18 ? -1e18 : c > 1e18 ? 1e18 : c);
+  }
   static std::uint64_t Key(std::int64_t x, std::int64_t y) {
     return static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15u ^ static_cast<std::uint64_t>(y);
   }
