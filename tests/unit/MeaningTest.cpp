@@ -725,6 +725,19 @@ TEST(Meaning, PerpendicularBisectorIsEquidistantFromBothPoints) {
   }
 }
 
+// Points far out on either side: their difference overflows, their midpoint does not.
+TEST(Meaning, MidpointsOfPointsFarOutOnEitherSide) {
+  const TPoint p1{-1.7e308, -1e308}, p2{1.7e308, 1e308};
+  const TAnswer r1 = Answer("/R1", {"hp1 " + Pt(p1), "hp2 " + Pt(p2)});
+  ASSERT_EQ(r1.lines.size(), 1u) << Show(r1);
+  ExpectEndless(r1.lines[0], {0, 0}, {1.7, 1}, Tol(kHalf));
+  const TAnswer r20 = Answer("/R20", {"hp1 " + Pt(p1), "hp2 " + Pt(p2)});
+  ASSERT_EQ(r20.lines.size(), 1u) << Show(r20);
+  ASSERT_EQ(r20.points.size(), 1u) << Show(r20);
+  ExpectEndless(r20.lines[0], {0, 0}, {-1, 1.7}, Tol(kHalf));
+  EXPECT_LE(Length(r20.points[0]), Tol(1)) << Pt(r20.points[0]);
+}
+
 // ---- "/R22": every centre once ----
 
 TEST(Meaning, CentrePointsAreTheCentresEachOnce) {
