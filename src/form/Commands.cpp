@@ -65,6 +65,18 @@ TPoint ArcPoint(const TJwwEntArc& a, double t) {
   return {a.cx + ox, a.cy + oy};
 }
 
+// From a to b, and halfway between them, for points anywhere up to the largest Double: where
+// the plain difference or sum would overflow, the halves of the points are taken (a direction
+// needs no length, and halving is exact there).
+TPoint Towards(TPoint a, TPoint b) {
+  const TPoint d = b - a;
+  return IsFinite(d) ? d : b / 2 - a / 2;
+}
+
+TPoint OrHalves(TPoint m, TPoint a, TPoint b) {
+  return IsFinite(m) ? m : a / 2 + b / 2;
+}
+
 void Mark(TJGdata& jg, TPoint p) {
   jg.S_Ten(p.x, p.y);
 }
@@ -121,8 +133,8 @@ const TJwwEntLine* PickedLine(TJGdata& jg, int i) {
 
 void LineThroughPoints(TForm1& f) {
   const TPoint p1 = IndPoint(*f.JG, 1), p2 = IndPoint(*f.JG, 2);
-  const double th = Angle(p2 - p1);
-  EndlessLine(*f.JG, {(p1.x + p2.x) / 2, (p1.y + p2.y) / 2}, th);
+  const double th = Angle(Towards(p1, p2));
+  EndlessLine(*f.JG, OrHalves({(p1.x + p2.x) / 2, (p1.y + p2.y) / 2}, p1, p2), th);
 }
 
 void LineAlongAxis(TForm1& f) {
@@ -460,9 +472,11 @@ void PerpendicularBisector(TForm1& f) {
   const TPoint p1 = IndPoint(jg, 1), p2 = IndPoint(jg, 2);
   const double tol = ScaledTol(LargestOf({p1.x, p1.y, p2.x, p2.y}));
   if (!(Distance(p1, p2) > tol)) return;
-  // Halfway from p1, not the mean: p1 + p2 may overflow where the points do not.
-  const TPoint m = p1 + (p2 - p1) / 2;
-  EndlessLine(jg, m, DegToRad(LineAngleDeg(p2.x - p1.x, p2.y - p1.y) + 90));
+  // Halfway from p1, not the mean: p1 + p2 may overflow where the points do not (and p2 - p1
+  // where they lie far out on either side).
+  const TPoint m = OrHalves(p1 + (p2 - p1) / 2, p1, p2);
+  const TPoint d = Towards(p1, p2);
+  EndlessLine(jg, m, DegToRad(LineAngleDeg(d.x, d.y) + 90));
   BeginPoints(jg);
   Mark(jg, m);
 }
