@@ -901,6 +901,90 @@ case("r22-centres", ["/R22"], circles_host(CENTRES, CENTRE_ARCS),
 case("r22-no-curve", ["/R22"], host(), out=START + ["bz", "pn9"], comment="no circle or arc")
 
 
+# ---- "/R21": intersection points, from closed forms of their own (compared within "near") ----
+def seg_seg(a, b):
+    (x1, y1, x2, y2), (x3, y3, x4, y4) = a, b
+    d = (x2 - x1) * (y4 - y3) - (y2 - y1) * (x4 - x3)
+    if d == 0:
+        return []
+    t = ((x3 - x1) * (y4 - y3) - (y3 - y1) * (x4 - x3)) / d
+    u = ((x3 - x1) * (y2 - y1) - (y3 - y1) * (x2 - x1)) / d
+    return [(t, (x1 + t * (x2 - x1), y1 + t * (y2 - y1)))] if 0 <= t <= 1 and 0 <= u <= 1 else []
+
+
+def seg_circle(a, c, touching=False):
+    """Along the segment: where it meets the circle (cx, cy, r); one point for a tangent."""
+    (x1, y1, x2, y2), (cx, cy, r) = a, c
+    dx, dy = x2 - x1, y2 - y1
+    L2 = dx * dx + dy * dy
+    tm = ((cx - x1) * dx + (cy - y1) * dy) / L2  # the foot of the centre
+    h2 = r * r - ((x1 + tm * dx - cx) ** 2 + (y1 + tm * dy - cy) ** 2)
+    ts = [tm] if touching else [tm - math.sqrt(h2 / L2), tm + math.sqrt(h2 / L2)]
+    return [(t, (x1 + t * dx, y1 + t * dy)) for t in ts if -1e-12 <= t <= 1 + 1e-12]
+
+
+def angle_on(c, p):
+    return math.atan2(p[1] - c[1], p[0] - c[0]) % (2 * math.pi)
+
+
+def along_circle(c, pts):
+    return sorted(((angle_on(c, p), p) for p in pts), key=lambda x: x[0])
+
+
+def meeting_points(pairs):
+    """pairs: lists of (key, point) each, already in the order of the tool's pairs."""
+    out, seen = ["bz", "pn9"], []
+    for pts in pairs:
+        for _, p in sorted(pts, key=lambda x: x[0]):
+            if any(math.hypot(p[0] - q[0], p[1] - q[1]) <= 1e-9 for q in seen):
+                continue
+            seen.append(p)
+            out.append("pt " + nums(p))
+    return out
+
+
+# Three lines through (200, 150) and a fourth crossing them: the common point once.
+X_LINES = [(100.0, 50.0, 300.0, 250.0), (100.0, 250.0, 300.0, 50.0), (200.0, 0.0, 200.0, 300.0),
+           (50.0, 100.0, 350.0, 130.0)]
+pairs = [seg_seg(X_LINES[i], X_LINES[j]) for i in range(4) for j in range(i + 1, 4)]
+case("r21-three-lines-through-a-point", ["/R21"], host(lines=X_LINES),
+     out=START + meeting_points(pairs), near=1e-9,
+     comment="three lines through one point give it once; the fourth crosses each of them")
+# A tangent on a circle, a line ending on it, and collinear segments that overlap (none).
+CIRC = (200.0, 200.0, 50.0)
+TAN = (100.0, 250.0, 300.0, 250.0)
+ENDING = (120.0, 140.0, 200.0 - 30.0, 200.0 - 40.0)  # ends on the circle: (170, 160)
+OVER1, OVER2 = (0.0, 0.0, 100.0, 0.0), (50.0, 0.0, 150.0, 0.0)
+lines = [TAN, ENDING, OVER1, OVER2]
+pairs = []
+for i in range(4):
+    for j in range(i + 1, 4):
+        if {i, j} != {2, 3}:
+            pairs.append(seg_seg(lines[i], lines[j]))
+pairs += [seg_circle(TAN, CIRC, touching=True), seg_circle(ENDING, CIRC), [], []]
+assert len(pairs[-4]) == 1 and len(pairs[-3]) == 1
+case("r21-tangent-ending-overlapping", ["/R21"],
+     host(lines=lines, extra=["ci " + nums(CIRC)]), out=START + meeting_points(pairs), near=1e-9,
+     comment="a tangent touches the circle once, a line ending on it meets it at its end; two "
+             "segments overlapping on one carrier give no point")
+# An ellipse about the circle's centre: radius between its half axes, four points; the radius of
+# its long half axis, two. Circles come before arcs, so the points go along each circle.
+EC = (500.0, 400.0)
+A_AX, B_AX = 80.0, 40.0
+R4, R2 = 60.0, 80.0
+xs = A_AX * math.sqrt((R4 * R4 - B_AX * B_AX) / (A_AX * A_AX - B_AX * B_AX))
+ys = math.sqrt(R4 * R4 - xs * xs)
+four = [(EC[0] + sx * xs, EC[1] + sy * ys) for sx in (1, -1) for sy in (1, -1)]
+two = [(EC[0] + A_AX, EC[1]), (EC[0] - A_AX, EC[1])]
+ELL = "ci " + nums([EC[0], EC[1], A_AX, 0.0, 0.0, B_AX / A_AX, 0.0])
+case("r21-ellipse-and-circles", ["/R21"],
+     host(lines=(), extra=["ci " + nums([*EC, R4]), "ci " + nums([*EC, R2]), ELL]),
+     out=START + meeting_points([[], along_circle(EC, four), along_circle(EC, two)]), near=1e-8,
+     comment="an ellipse crossing a circle in four points and touching another in two")
+case("r21-nothing-picked", ["/R21"], host(lines=()), out=START + ["bz", "pn9"],
+     comment="nothing picked: no point")
+
+
 # ---- the settings page and the settings file ----
 case("no-argument", [], host(), stdin="", out=None, datout=DEFAULT_DAT,
      comment="the settings page; the host file is left alone")
