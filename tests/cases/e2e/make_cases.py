@@ -859,6 +859,12 @@ case("r18-arc-taken-whole", ["/R18"], circles_host([C_A], [ELLIPSE_ARC, ARC_CIRC
      comment="the circle and the circular arc taken whole; the elliptic arc is left out")
 case("r18-concentric", ["/R18"], circles_host([C_A, C_A[:2] + (10.0,)]), out=START,
      comment="concentric circles: no common tangent")
+# Equal circles whose centres lie closer than the tolerance are one circle, not two touching
+# ones: no tangent where they would touch.
+NEAR_C_A = (C_A[0] + 1e-9, C_A[1], C_A[2])
+assert common_tangents([C_A, NEAR_C_A]) == []
+case("r18-concentric-within-tol", ["/R18"], circles_host([C_A, NEAR_C_A]), out=START,
+     comment="equal circles with centres 1e-9 apart, within the tolerance: no common tangent")
 case("r18-one-circle", ["/R18"], circles_host([C_A]), out=START, comment="one circle: nothing")
 
 T1, T2, T3 = (120.0, 250.0), (180.0, 330.0), (260.0, 200.0)
