@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the packages the build and the tests need, when they are missing and we are root.
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev googletest libbenchmark-dev python3
+packages=(cmake ninja-build g++ make libgtest-dev googletest libbenchmark-dev python3
           g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wine32:i386
           xvfb xdotool imagemagick fonts-ipafont-gothic
           clang libclang-rt-14-dev locales hyperfine time librsvg2-bin cmark-gfm)

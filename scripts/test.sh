@@ -8,11 +8,15 @@ cd "$(dirname "$0")/.."
 
 "$(dirname "$0")/setup.sh"
 
+# The test preset native-all is native with the suites labelled slow (Wine, release, fuzz),
+# which the quick loop `ctest --preset native` leaves out.
 status=0
 for preset in asan native; do
   echo "=== $preset ==="
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
-  ctest --preset "$preset" -j2 || status=1
+  tests=$preset
+  [ "$preset" = native ] && tests=native-all
+  ctest --preset "$tests" -j2 || status=1
 done
 exit $status

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "JgTool.h"
+#include "RecordFields.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ void TJsonOut::Text(std::u16string_view t) {
   s += '"';
 }
 
-// ---- one writer per record type, fields in declared order ----
+// ---- the writers of values and records ----
 
 void Put(TJsonOut& j, int v) {
   j.Int(v);
@@ -127,211 +128,21 @@ void Put(TJsonOut& j, const std::u16string& v) {
   j.Text(v);
 }
 
+// Records hold records (att, lin, txt).
+template <FieldRecord R>
+void Put(TJsonOut& j, const R& r);
+
 template <class T>
 void Field(TJsonOut& j, const char* name, const T& v) {
   j.Key(name);
   Put(j, v);
 }
 
-void Put(TJsonOut& j, const TJwwEntAttr& a) {
+// A record: an object of its fields by name, in declared order (RecordFields.h).
+template <FieldRecord R>
+void Put(TJsonOut& j, const R& r) {
   j.Open('{');
-  Field(j, "IPNo", a.IPNo);
-  Field(j, "LGrp", a.LGrp);
-  Field(j, "Lay", a.Lay);
-  Field(j, "Col", a.Col);
-  Field(j, "Ltp", a.Ltp);
-  Field(j, "Wid", a.Wid);
-  Field(j, "Attr", a.Attr);
-  j.Close('}');
-}
-
-void Put(TJsonOut& j, const TJwwEntLine& e) {
-  j.Open('{');
-  Field(j, "att", e.att);
-  Field(j, "CrvNo", e.CrvNo);
-  Field(j, "x1", e.x1);
-  Field(j, "y1", e.y1);
-  Field(j, "x2", e.x2);
-  Field(j, "y2", e.y2);
-  j.Close('}');
-}
-
-void Put(TJsonOut& j, const TJwwEntCircle& e) {
-  j.Open('{');
-  Field(j, "att", e.att);
-  Field(j, "cx", e.cx);
-  Field(j, "cy", e.cy);
-  Field(j, "cr", e.cr);
-  j.Close('}');
-}
-
-void Put(TJsonOut& j, const TJwwEntArc& e) {
-  j.Open('{');
-  Field(j, "att", e.att);
-  Field(j, "cx", e.cx);
-  Field(j, "cy", e.cy);
-  Field(j, "cr", e.cr);
-  Field(j, "sa", e.sa);
-  Field(j, "ea", e.ea);
-  Field(j, "he", e.he);
-  Field(j, "ka", e.ka);
-  j.Close('}');
-}
-
-void Put(TJsonOut& j, const TJwwEntText& e) {
-  j.Open('{');
-  Field(j, "att", e.att);
-  Field(j, "no", e.no);
-  Field(j, "cc", e.cc);
-  Field(j, "cn", e.cn);
-  Field(j, "mw", e.mw);
-  Field(j, "mh", e.mh);
-  Field(j, "md", e.md);
-  Field(j, "x1", e.x1);
-  Field(j, "y1", e.y1);
-  Field(j, "x2", e.x2);
-  Field(j, "y2", e.y2);
-  Field(j, "fo", e.fo);
-  Field(j, "st", e.st);
-  j.Close('}');
-}
-
-void Put(TJsonOut& j, const TJwwEntPnt& e) {
-  j.Open('{');
-  Field(j, "att", e.att);
-  Field(j, "px", e.px);
-  Field(j, "py", e.py);
-  j.Close('}');
-}
-
-void Put(TJsonOut& j, const TJwwEntMark& e) {
-  j.Open('{');
-  Field(j, "att", e.att);
-  Field(j, "px", e.px);
-  Field(j, "py", e.py);
-  Field(j, "bai", e.bai);
-  Field(j, "ang", e.ang);
-  Field(j, "cod", e.cod);
-  j.Close('}');
-}
-
-void Put(TJsonOut& j, const TJwwEntDim& e) {
-  j.Open('{');
-  Field(j, "att", e.att);
-  Field(j, "lin", e.lin);
-  Field(j, "txt", e.txt);
-  j.Close('}');
-}
-
-void Put(TJsonOut& j, const TJwwEntBlk& e) {
-  j.Open('{');
-  Field(j, "att", e.att);
-  Field(j, "px", e.px);
-  Field(j, "py", e.py);
-  Field(j, "nam", e.nam);
-  j.Close('}');
-}
-
-void Put(TJsonOut& j, const TJwwEntSld2& e) {
-  j.Open('{');
-  Field(j, "att", e.att);
-  Field(j, "Color", e.Color);
-  Field(j, "x1", e.x1);
-  Field(j, "y1", e.y1);
-  Field(j, "x2", e.x2);
-  Field(j, "y2", e.y2);
-  j.Close('}');
-}
-
-void Put(TJsonOut& j, const TJwwEntSld3& e) {
-  j.Open('{');
-  Field(j, "att", e.att);
-  Field(j, "Color", e.Color);
-  Field(j, "x1", e.x1);
-  Field(j, "y1", e.y1);
-  Field(j, "x2", e.x2);
-  Field(j, "y2", e.y2);
-  Field(j, "x3", e.x3);
-  Field(j, "y3", e.y3);
-  j.Close('}');
-}
-
-void Put(TJsonOut& j, const TJwwEntSld4& e) {
-  j.Open('{');
-  Field(j, "att", e.att);
-  Field(j, "Color", e.Color);
-  Field(j, "x1", e.x1);
-  Field(j, "y1", e.y1);
-  Field(j, "x2", e.x2);
-  Field(j, "y2", e.y2);
-  Field(j, "x3", e.x3);
-  Field(j, "y3", e.y3);
-  Field(j, "x4", e.x4);
-  Field(j, "y4", e.y4);
-  j.Close('}');
-}
-
-void Put(TJsonOut& j, const TJwwEntSldC& e) {
-  j.Open('{');
-  Field(j, "att", e.att);
-  Field(j, "Color", e.Color);
-  Field(j, "cx", e.cx);
-  Field(j, "cy", e.cy);
-  Field(j, "cr", e.cr);
-  Field(j, "he", e.he);
-  Field(j, "ka", e.ka);
-  Field(j, "sa", e.sa);
-  Field(j, "da", e.da);
-  Field(j, "fl", e.fl);
-  j.Close('}');
-}
-
-void Put(TJsonOut& j, const TJwwEntSldD& e) {
-  j.Open('{');
-  Field(j, "att", e.att);
-  Field(j, "Color", e.Color);
-  Field(j, "cx", e.cx);
-  Field(j, "cy", e.cy);
-  Field(j, "cr", e.cr);
-  Field(j, "he", e.he);
-  Field(j, "ka", e.ka);
-  Field(j, "sa", e.sa);
-  Field(j, "da", e.da);
-  Field(j, "ri", e.ri);
-  j.Close('}');
-}
-
-void Put(TJsonOut& j, const TJwwPLine& e) {
-  j.Open('{');
-  Field(j, "x1", e.x1);
-  Field(j, "y1", e.y1);
-  Field(j, "x2", e.x2);
-  Field(j, "y2", e.y2);
-  j.Close('}');
-}
-
-void Put(TJsonOut& j, const TJwwIndPoint& e) {
-  j.Open('{');
-  Field(j, "flg", e.flg);
-  Field(j, "x", e.x);
-  Field(j, "y", e.y);
-  Field(j, "sta", e.sta);
-  j.Close('}');
-}
-
-void Put(TJsonOut& j, const TJwwEntNo& e) {
-  j.Open('{');
-  Field(j, "yn", e.yn);
-  Field(j, "no", e.no);
-  j.Close('}');
-}
-
-void Put(TJsonOut& j, const TJwwMojisyu& e) {
-  j.Open('{');
-  Field(j, "mw", e.mw);
-  Field(j, "mh", e.mh);
-  Field(j, "md", e.md);
-  Field(j, "mc", e.mc);
+  ForEachField(r, [&](const char* name, const auto& v, TFrom) { Field(j, name, v); });
   j.Close('}');
 }
 

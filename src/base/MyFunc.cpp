@@ -9,6 +9,7 @@
 
 #include "DecimalDigits.h"
 #include "Mathx.h"
+#include "Tolerances.h"
 
 namespace {
 
@@ -347,11 +348,11 @@ int MakeRGB(int r, int g, int b) {
 // ---- plane geometry ----
 
 bool NearEqual(double a, double b) {
-  return std::fabs(a - b) <= 1e-10;
+  return std::fabs(a - b) <= kPointTol;
 }
 
 double LineAngle(double dx, double dy) {
-  if (std::fabs(dx) < 1e-14 && std::fabs(dy) < 1e-14) return 0;
+  if (std::fabs(dx) < kDirectionTol && std::fabs(dy) < kDirectionTol) return 0;
   const double a = mathx::Atan2(dy, dx);
   if (NearEqual(a, 0)) return 0;
   return a < 0 ? a + kTwoPi : a;

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "ArcSpan.h"
 #include "EllipseWalk.h"
 #include "Mathx.h"
 #include "MyFunc.h"
+#include "PointSet.h"
 #include "Tolerances.h"
 #include "Vec2.h"
 
@@ -56,27 +58,23 @@ void ParallelLines(TJGdata& jg, TPoint p, double th, double step, int count) {
   }
 }
 
-// The span of an arc from sa to ea counter-clockwise, in (0, 360] degrees: an arc whose ends
-// meet is whole. Whole turns come off with fmod, which gives exactly what adding or taking away
-// 360 at a time gives while that is exact, and still ends for spans far beyond it; a span that
-// is not finite counts as a whole turn.
-double ArcSpan(double sa, double ea) {
-  double w = ea - sa;
-  if (!std::isfinite(w)) return 360;
-  w = std::fmod(w, 360.0);
-  if (w <= 0) w += 360.0;
-  return w;
-}
-
-bool IsWholeSpan(double w) {
-  return std::fabs(w - 360) <= kPointTol;
-}
-
 // The point at parameter angle t (radians) of an arc's circle or ellipse.
 TPoint ArcPoint(const TJwwEntArc& a, double t) {
   double ox = 0, oy = 0;
   RotatePoint(mathx::Cos(t) * a.cr, mathx::Sin(t) * a.cr * a.he, 0, 0, a.ka, ox, oy);
   return {a.cx + ox, a.cy + oy};
+}
+
+// From a to b, and halfway between them, for points anywhere up to the largest Double: where
+// the plain difference or sum would overflow, the halves of the points are taken (a direction
+// needs no length, and halving is exact there).
+TPoint Towards(TPoint a, TPoint b) {
+  const TPoint d = b - a;
+  return IsFinite(d) ? d : b / 2 - a / 2;
+}
+
+TPoint OrHalves(TPoint m, TPoint a, TPoint b) {
+  return IsFinite(m) ? m : a / 2 + b / 2;
 }
 
 void Mark(TJGdata& jg, TPoint p) {
@@ -89,8 +87,8 @@ void Mark(TJGdata& jg, TPoint p) {
 // line from the point. Inside, on and outside the curve are told apart at the scale of the
 // coordinates, which carry their rounding far from the origin.
 void TangentsFrom(TJGdata& jg, TPoint p, TPoint c, double r, double he, double ka) {
-  if (!(r > kPointTol) || !(std::fabs(he) > kPointTol) || !std::isfinite(r * he) ||
-      !IsFinite(c) || !std::isfinite(ka))
+  if (!(r > kPointTol) || !(std::fabs(he) > kPointTol) || !std::isfinite(r * he) || !IsFinite(c) ||
+      !std::isfinite(ka))
     return;
   const double tol =
       ScaledTol(std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(c.x), std::fabs(c.y), r}));
@@ -122,6 +120,11 @@ constexpr int kMaxStepPoints = 10000;
 
 }  // namespace
 
+void BeginPoints(TJGdata& jg) {
+  jg.SendMem(u"bz");
+  jg.S_PCol(9, 0);
+}
+
 const TJwwEntLine* PickedLine(TJGdata& jg, int i) {
   return EntryAt(jg.EntLine, jg.EntLineN, i);
 }
@@ -130,8 +133,8 @@ const TJwwEntLine* PickedLine(TJGdata& jg, int i) {
 
 void LineThroughPoints(TForm1& f) {
   const TPoint p1 = IndPoint(*f.JG, 1), p2 = IndPoint(*f.JG, 2);
-  const double th = Angle(p2 - p1);
-  EndlessLine(*f.JG, {(p1.x + p2.x) / 2, (p1.y + p2.y) / 2}, th);
+  const double th = Angle(Towards(p1, p2));
+  EndlessLine(*f.JG, OrHalves({(p1.x + p2.x) / 2, (p1.y + p2.y) / 2}, p1, p2), th);
 }
 
 void LineAlongAxis(TForm1& f) {
@@ -178,8 +181,7 @@ void Bisectors(TForm1& f) {
   const TJwwEntLine& l2 = *PickedLine(*f.JG, 1);
   const double len1 = PointDist(l1.x1, l1.y1, l1.x2, l1.y2);
   const double len2 = PointDist(l2.x1, l2.y1, l2.x2, l2.y2);
-  if (!(len1 > kPointTol) || !(len2 > kPointTol) || !std::isfinite(len1) ||
-      !std::isfinite(len2))
+  if (!(len1 > kPointTol) || !(len2 > kPointTol) || !std::isfinite(len1) || !std::isfinite(len2))
     return;
   const double a1 = PickedDirection(l1), a2 = PickedDirection(l2);
   const TPoint u1{mathx::Cos(DegToRad(a1)), mathx::Sin(DegToRad(a1))};
@@ -188,9 +190,9 @@ void Bisectors(TForm1& f) {
   const TPoint a{l1.x1, l1.y1}, b{l2.x1, l2.y1};
   const TPoint m0{(l1.x1 + l1.x2 + l2.x1 + l2.x2) / 4, (l1.y1 + l1.y2 + l2.y1 + l2.y2) / 4};
   // As parallel as 15 digits of the largest coordinate can tell over the shorter line.
-  const double s = std::max({1.0, std::fabs(l1.x1), std::fabs(l1.y1), std::fabs(l1.x2),
-                             std::fabs(l1.y2), std::fabs(l2.x1), std::fabs(l2.y1),
-                             std::fabs(l2.x2), std::fabs(l2.y2)});
+  const double s =
+      std::max({1.0, std::fabs(l1.x1), std::fabs(l1.y1), std::fabs(l1.x2), std::fabs(l1.y2),
+                std::fabs(l2.x1), std::fabs(l2.y1), std::fabs(l2.x2), std::fabs(l2.y2)});
   if (std::fabs(c) <= std::max(kPointTol, kDigitsTol * s / std::min(len1, len2))) {
     // Halfway between the first line's start and its foot on the second line, then along the
     // centre line to the middle of the ends.
@@ -363,4 +365,146 @@ void ParallelsToPickedLine(TForm1& f) {
   TJGdata& jg = *f.JG;
   ParallelLines(jg, IndPoint(jg, 2), DegToRad(PickedDirection(*PickedLine(jg)) + f.c14_a), f.c14_d,
                 f.c14_n);
+}
+
+// ---- the constructions of circles and points beyond ----
+
+namespace {
+
+struct TCircleShape {
+  TPoint c;
+  double r = 0;
+};
+
+// The circles "/R18" works on: every circle, then every arc of a circle (flattening 1) taken
+// whole, in store order; elliptic arcs are no circles.
+std::vector<TCircleShape> WholeCircles(TJGdata& jg) {
+  std::vector<TCircleShape> out;
+  for (int i = 0; i < jg.EntCircN; ++i) {
+    const TJwwEntCircle* c = EntryAt(jg.EntCirc, jg.EntCircN, i);
+    if (!c) break;
+    out.push_back({{c->cx, c->cy}, c->cr});
+  }
+  for (int i = 0; i < jg.EntArcN; ++i) {
+    const TJwwEntArc* a = EntryAt(jg.EntArc, jg.EntArcN, i);
+    if (!a) break;
+    if (std::fabs(a->he - 1) <= kPointTol) out.push_back({{a->cx, a->cy}, a->cr});
+  }
+  return out;
+}
+
+double LargestOf(std::initializer_list<double> values) {
+  double s = 0;
+  for (const double v : values) s = std::max(s, std::fabs(v));
+  return s;
+}
+
+// The endless line touching a circle at t1 and the other at t2, its normal n.
+void TangentLine(TJGdata& jg, TPoint t1, TPoint t2, TPoint n) {
+  EndlessLine(jg, (t1 + t2) / 2, Angle(Rot90(n)));
+}
+
+}  // namespace
+
+// "/R18": the lines touching both of the first two circles: the outer ones first, then the
+// inner ones; one where the circles touch, none where a tangent cannot pass.
+void CommonTangents(TForm1& f) {
+  TJGdata& jg = *f.JG;
+  const std::vector<TCircleShape> circles = WholeCircles(jg);
+  if (circles.size() < 2) return;
+  const TPoint c1 = circles[0].c, c2 = circles[1].c;
+  const double r1 = circles[0].r, r2 = circles[1].r;
+  if (!(r1 > kPointTol) || !(r2 > kPointTol) || !IsFinite(c1) || !IsFinite(c2) ||
+      !std::isfinite(r1) || !std::isfinite(r2))
+    return;
+  const double tol = ScaledTol(LargestOf({c1.x, c1.y, c2.x, c2.y, r1, r2}));
+  const double d = Distance(c1, c2);
+  if (!(d > tol) || !std::isfinite(d)) return;  // concentric: no common tangent
+  const TPoint u = (c2 - c1) / d;
+
+  // Outer tangents: both circles on one side.
+  const double gOuter = d - std::fabs(r1 - r2);
+  if (gOuter > tol) {
+    const double e = (r1 - r2) / d;
+    for (const double s : {1.0, -1.0}) {
+      const TPoint n = e * u + s * std::sqrt(1 - e * e) * Rot90(u);
+      TangentLine(jg, c1 + r1 * n, c2 + r2 * n, n);
+    }
+  } else if (std::fabs(gOuter) <= tol) {
+    // One circle touches the other from inside: the tangent where they touch.
+    const TPoint n = r1 >= r2 ? u : -u;
+    const TPoint t = c1 + r1 * n;
+    TangentLine(jg, t, t, n);
+  }
+
+  // Inner tangents: the circles on either side.
+  const double gInner = d - (r1 + r2);
+  if (gInner > tol) {
+    const double e = (r1 + r2) / d;
+    for (const double s : {1.0, -1.0}) {
+      const TPoint n = e * u + s * std::sqrt(1 - e * e) * Rot90(u);
+      TangentLine(jg, c1 + r1 * n, c2 - r2 * n, n);
+    }
+  } else if (std::fabs(gInner) <= tol) {
+    const TPoint t = c1 + r1 * u;
+    TangentLine(jg, t, t, u);
+  }
+}
+
+// "/R19": the circle through points 1, 2 and 3; none when two coincide or all lie on one line.
+void CircleThroughThreePoints(TForm1& f) {
+  TJGdata& jg = *f.JG;
+  const TPoint p1 = IndPoint(jg, 1), p2 = IndPoint(jg, 2), p3 = IndPoint(jg, 3);
+  const double tol = ScaledTol(LargestOf({p1.x, p1.y, p2.x, p2.y, p3.x, p3.y}));
+  const TPoint b = p2 - p1, c = p3 - p1;
+  const double D = 2 * (b.x * c.y - b.y * c.x);
+  const double lb = Length(b), lc = Length(c);
+  if (!(lb > tol) || !(lc > tol) || !(Length(c - b) > tol)) return;
+  if (!(std::fabs(D) > 2 * kPointTol * lb * lc)) return;  // on one line (or not finite)
+  const double ux = (c.y * Dot(b, b) - b.y * Dot(c, c)) / D;
+  const double uy = (b.x * Dot(c, c) - c.x * Dot(b, b)) / D;
+  jg.S_Circle(p1.x + ux, p1.y + uy, Length({ux, uy}));
+}
+
+// "/R20": the endless line square to points 1 and 2 through their midpoint, and the midpoint.
+void PerpendicularBisector(TForm1& f) {
+  TJGdata& jg = *f.JG;
+  const TPoint p1 = IndPoint(jg, 1), p2 = IndPoint(jg, 2);
+  const double tol = ScaledTol(LargestOf({p1.x, p1.y, p2.x, p2.y}));
+  if (!(Distance(p1, p2) > tol)) return;
+  // Halfway from p1, not the mean: p1 + p2 may overflow where the points do not (and p2 - p1
+  // where they lie far out on either side).
+  const TPoint m = OrHalves(p1 + (p2 - p1) / 2, p1, p2);
+  const TPoint d = Towards(p1, p2);
+  EndlessLine(jg, m, DegToRad(LineAngleDeg(d.x, d.y) + 90));
+  BeginPoints(jg);
+  Mark(jg, m);
+}
+
+// "/R22": the centres of every circle, then every arc, each once.
+void CentrePoints(TForm1& f) {
+  TJGdata& jg = *f.JG;
+  std::vector<TPoint> centres;
+  for (int i = 0; i < jg.EntCircN; ++i) {
+    const TJwwEntCircle* c = EntryAt(jg.EntCirc, jg.EntCircN, i);
+    if (!c) break;
+    centres.push_back({c->cx, c->cy});
+  }
+  for (int i = 0; i < jg.EntArcN; ++i) {
+    const TJwwEntArc* a = EntryAt(jg.EntArc, jg.EntArcN, i);
+    if (!a) break;
+    centres.push_back({a->cx, a->cy});
+  }
+  double s = 0;
+  for (const TPoint c : centres)
+    if (IsFinite(c)) s = std::max({s, std::fabs(c.x), std::fabs(c.y)});
+  for (int i = 0; i < jg.EntCircN; ++i)
+    if (std::isfinite(jg.EntCirc[static_cast<std::size_t>(i)].cr))
+      s = std::max(s, std::fabs(jg.EntCirc[static_cast<std::size_t>(i)].cr));
+  for (int i = 0; i < jg.EntArcN; ++i)
+    if (std::isfinite(jg.EntArc[static_cast<std::size_t>(i)].cr))
+      s = std::max(s, std::fabs(jg.EntArc[static_cast<std::size_t>(i)].cr));
+  TPointSet written(ScaledTol(s));
+  for (const TPoint c : centres)
+    if (IsFinite(c) && written.Insert(c)) Mark(jg, c);
 }

@@ -26,6 +26,13 @@ void ParallelsToPickedLine(TForm1& f);      // "/R14"
 void Bisectors(TForm1& f);                  // "/R15"
 void TangentsFromPoint1(TForm1& f);         // "/R16"
 void StepPoints(TForm1& f);                 // "/R17"
+void CommonTangents(TForm1& f);             // "/R18"
+void CircleThroughThreePoints(TForm1& f);   // "/R19"
+void PerpendicularBisector(TForm1& f);      // "/R20"
+void CentrePoints(TForm1& f);               // "/R22"
+
+// What starts a series of points: "bz", then colour 9.
+void BeginPoints(TJGdata& jg);
 
 // The picked lines the table's needs speak of.
 const TJwwEntLine* PickedLine(TJGdata& jg, int i = 0);

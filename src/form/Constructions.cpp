@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Commands.h"
+#include "IntersectionPoints.h"
 #include "Tolerances.h"
 
 namespace {
@@ -113,6 +114,19 @@ const TConstruction kConstructions[] = {
     {u"/R17", TSwitchArg::Step, u"線・円・円弧上に間隔STEPごとの点",
      "a point every STEP along every line, circle and arc", TNeeds::Nothing, TPrologue::Points,
      StepPoints},
+    {u"/R18", TSwitchArg::None, u"2円の共通接線",
+     "the tangents common to the first two circles (also circular arcs, taken whole)",
+     TNeeds::Nothing, TPrologue::None, CommonTangents},
+    {u"/R19", TSwitchArg::None, u"3点を通る円", "the circle through points 1, 2 and 3",
+     TNeeds::Nothing, TPrologue::None, CircleThroughThreePoints},
+    {u"/R20", TSwitchArg::None, u"2点の垂直二等分線と中点",
+     "the perpendicular bisector of points 1 and 2, and their midpoint", TNeeds::Nothing,
+     TPrologue::None, PerpendicularBisector},
+    {u"/R21", TSwitchArg::None, u"線・円・円弧（楕円も）の交点",
+     "a point wherever two of the picked lines, circles and arcs meet", TNeeds::Nothing,
+     TPrologue::Points, [](TForm1& f) { IntersectionPoints(*f.JG); }},
+    {u"/R22", TSwitchArg::None, u"円・円弧の中心点", "the centre of every circle and arc",
+     TNeeds::Nothing, TPrologue::Points, CentrePoints},
 };
 
 }  // namespace
@@ -141,8 +155,8 @@ bool NeedsMet(const TConstruction& c, TJGdata& jg) {
 
 bool RunConstruction(TForm1& f, const TConstruction& c) {
   if (!f.JG || !NeedsMet(c, *f.JG)) return false;
-  if (c.Prologue == TPrologue::Points) f.JG->SendMem(u"bz");
-  if (c.Prologue != TPrologue::None) f.JG->S_PCol(9, 0);
+  if (c.Prologue == TPrologue::Points) BeginPoints(*f.JG);
+  if (c.Prologue == TPrologue::PointColour) f.JG->S_PCol(9, 0);
   c.Run(f);
   return true;
 }

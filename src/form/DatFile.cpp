@@ -37,8 +37,8 @@ std::array<TDatSlot, kDatLines> DatSlots(TForm1& f) {
   for (const TConstruction& c : Constructions()) {
     for (const TParamField& field : c.Fields) {
       if (!field.Caption || k >= kDatLines) continue;
-      slots[k++] = {field.Int ? &(f.*field.Int) : nullptr,
-                    field.Int ? nullptr : &(f.*field.Float), field.Default};
+      slots[k++] = {field.Int ? &(f.*field.Int) : nullptr, field.Int ? nullptr : &(f.*field.Float),
+                    field.Default};
     }
   }
   return slots;

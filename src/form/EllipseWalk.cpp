@@ -12,6 +12,7 @@
 
 #include "Mathx.h"
 #include "MyFunc.h"
+#include "Tolerances.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ std::vector<double> EllipseStepParameters(double cr, double he, double t0, doubl
   double before = 0;  // the length of the pieces before pieces[i]
   for (int k = firstK; static_cast<int>(ts.size()) < maxCount; ++k) {
     const double target = k * step;
-    if (!(target < total - 1e-10)) break;
+    if (!(target < total - kPointTol)) break;
     while (i + 1 < pieces.size() && before + pieces[i].length <= target) {
       before += pieces[i].length;
       ++i;

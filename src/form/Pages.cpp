@@ -2,8 +2,8 @@
 // second. Both only show the form's fields; OK takes them back.
 #include <string>
 
-#include "MyFunc.h"
 #include "Constructions.h"
+#include "MyFunc.h"
 #include "Unit1.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "MyFunc.h"
 #include "Constructions.h"
+#include "MyFunc.h"
 #include "Platform.h"
 #include "ToolMessage.h"
 

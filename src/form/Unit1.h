@@ -115,8 +115,8 @@ class TForm1 {
 
   std::vector<std::u16string> args_;
   std::u16string exeName_;
-  bool shown_ = false;   // FormShow has run
-  bool closed_ = false;  // FormClose has run
+  bool shown_ = false;     // FormShow has run
+  bool closed_ = false;    // FormClose has run
   bool restored_ = false;  // the restoring commands are in the buffer
   // What OpenDatFile found, for SaveDatFile: a settings file that is there but could not be read
   // (never saved over), and the lines of one that holds exactly what a save of them writes (not

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "Constructions.h"
 #include "Platform.h"
 #include "Unit1.h"
 #include "Utf.h"
@@ -66,6 +67,11 @@ void PrintPage(const TForm1& f, const TTabSheetModel& page) {
 
 void PrintWindow(const TForm1& f) {
   std::cout << U8(f.Caption) << "\n";
+  // What the page is for, as the table of constructions says it (the window's title says it
+  // for the host's user, who chose the command).
+  if (!f.Args().empty())
+    if (const TConstruction* c = FindConstruction(f.Args()[0]))
+      std::cout << U8(c->Switch) << ": " << U8(c->Japanese) << " (" << c->English << ")\n";
   PrintPage(f, f.TabSheet1);
   const bool any = f.EditA1.Visible || f.EditA2.Visible || f.EditA3.Visible;
   PrintEdit("EditA1", f.LabelA1, f.EditA1);

@@ -102,7 +102,7 @@ void TJGdata::A_Ten(double ax, double ay) {
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int acod) {
   if (acod < -7 || acod > 11) acod = -3;
-  if (std::fabs(abai) <= kJgTol) abai = 1;
+  if (std::fabs(abai) <= kPointTol) abai = 1;
   TJwwEntMark& r = StoreEntity(*this, kEntMark, EntMark, EntMarkN);
   r.att.Col = w_PtCol;
   r.px = ax;
@@ -113,7 +113,7 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int acod) {
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
-  if (ar <= kJgTol) return;
+  if (ar <= kPointTol) return;
   TJwwEntCircle& r = StoreEntity(*this, kEntCirc, EntCirc, EntCircN);
   r.cx = ax;
   r.cy = ay;
@@ -122,8 +122,8 @@ void TJGdata::A_Circle(double ax, double ay, double ar) {
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
                     double aka) {
-  if (ar <= kJgTol) return;
-  if (std::fabs(ah) <= kJgTol) ah = 1;
+  if (ar <= kPointTol) return;
+  if (std::fabs(ah) <= kPointTol) ah = 1;
   TJwwEntArc& r = StoreEntity(*this, kEntArc, EntArc, EntArcN);
   r.cx = ax;
   r.cy = ay;

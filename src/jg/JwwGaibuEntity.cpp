@@ -1,5 +1,6 @@
 // TJGdata: the entity commands, one piece of geometry each, and the polyline buffer. Geometry
-// the host could not draw is dropped without a trace.
+// the host could not draw, degenerate or with a number that is not finite, is dropped without a
+// trace.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -36,7 +37,7 @@ std::u16string RealsLine(std::u16string_view head, const double* values, std::si
 }
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
-  if (PointsCoincide(x1, y1, x2, y2)) return;
+  if (!AllFinite({x1, y1, x2, y2}) || PointsCoincide(x1, y1, x2, y2)) return;
   SendMem(RealsLine(u"", {x1, y1, x2, y2}));
 }
 
@@ -81,22 +82,24 @@ void TJGdata::S_PLineReset() {
 }
 
 void TJGdata::S_Ten(double x, double y) {
+  if (!AllFinite({x, y})) return;
   SendMem(RealsLine(u"pt", {x, y}));
 }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int cod) {
   if (cod < -7 || cod > 11) cod = -3;
-  if (std::fabs(bai) <= kJgTol) bai = 1;
+  if (std::fabs(bai) <= kPointTol) bai = 1;
+  if (!AllFinite({x, y, bai, ang})) return;
   SendMem(RealsLine(u"pt", {x, y, bai, ang}) + u' ' + IntToText(cod));
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
-  if (r <= kJgTol) return;
+  if (r <= kPointTol || !AllFinite({x, y, r})) return;
   SendMem(RealsLine(u"ci", {x, y, r}));
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
-  if (r <= kJgTol || std::fabs(h) <= kJgTol) return;
+  if (r <= kPointTol || std::fabs(h) <= kPointTol || !AllFinite({x, y, r, sa, ea, h, ka})) return;
   SendMem(RealsLine(u"ci", {x, y, r, sa, ea, h, ka}));
 }
 
@@ -130,16 +133,20 @@ const char16_t* TextKeyword(int no) {
 }  // namespace
 
 void TJGdata::S_Text(int no, double x1, double y1, double x2, double y2, const std::u16string& m) {
-  if (NullVector(x2, y2) || DeleteBlanks(m).empty()) return;
+  if (!AllFinite({x1, y1, x2, y2}) || NullVector(x2, y2) || DeleteBlanks(m).empty()) return;
   // The double quote ends the host's tokens: the text runs to the end of the line as it is.
   SendMem(RealsLine(TextKeyword(no), {x1, y1, x2, y2}) + u" \"" + WithoutLineBreaks(m));
 }
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, const std::u16string& m) {
-  if (PointsCoincide(lx1, ly1, lx2, ly2) || NullVector(tx2, ty2)) return;
-  const std::u16string text =
-      DeleteBlanks(m).empty() ? DimLengthText(lx1, ly1, lx2, ly2) : WithoutLineBreaks(m);
+  if (!AllFinite({lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2}) || PointsCoincide(lx1, ly1, lx2, ly2) ||
+      NullVector(tx2, ty2))
+    return;
+  // Without a text of the caller's the length is written, and far apart ends can make it INF.
+  const bool lengthText = DeleteBlanks(m).empty();
+  if (lengthText && !std::isfinite(PointDist(lx1, ly1, lx2, ly2))) return;
+  const std::u16string text = lengthText ? DimLengthText(lx1, ly1, lx2, ly2) : WithoutLineBreaks(m);
   SendMem(u"msg");
   SendMem(RealsLine(u"", {lx1, ly1, lx2, ly2}));
   SendMem(RealsLine(u"cs", {tx1, ty1, tx2, ty2}) + u" \"");
@@ -161,25 +168,25 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int cod) {
-  if (!SolidCAccepted(r, h, cod)) return;
+  if (!SolidCAccepted(r, h, cod) || !AllFinite({x, y, r, h, ka, sa, da})) return;
   SendMem(RealsLine(u"sc", {x, y, r, h, ka, sa, da}) + u' ' + IntToText(cod));
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int cod) {
-  if (!SolidDAccepted(r, h, cod)) return;
+  if (!SolidDAccepted(r, h, cod) || !AllFinite({x, y, r, h, ka, sa, da})) return;
   SendMem(RealsLine(u"se", {x, y, r, h, ka, sa, da}) + u' ' + IntToText(cod));
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-  if (!RingAccepted(r, h, ri)) return;
+  if (!RingAccepted(r, h, ri) || !AllFinite({x, y, r, h, ka, sa, da, ri})) return;
   SendMem(RealsLine(u"so", {x, y, r, h, ka, sa, da, ri}));
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
-  if (!RingAccepted(r, h, ri)) return;
+  if (!RingAccepted(r, h, ri) || !AllFinite({x, y, r, h, ka, sa, da, ri})) return;
   SendMem(RealsLine(u"sg", {x, y, r, h, ka, sa, da, ri}));
 }
 

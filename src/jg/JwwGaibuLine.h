@@ -1,5 +1,6 @@
 // Small pieces shared by the command writers and the store builders of TJGdata: the tolerance
-// tests, the dimension's length text and the assembling of one command line.
+// tests, the finiteness test of the commands, the dimension's length text and the assembling of
+// one command line.
 #pragma once
 
 #include <cmath>
@@ -9,19 +10,29 @@
 #include <string_view>
 #include <vector>
 
+#include "Tolerances.h"
+
 class TJGdata;
 
-// Below this, coordinates count as the same and radii, flattenings and vectors as zero.
-constexpr double kJgTol = 1e-10;
-
-// Both coordinate differences strictly below the tolerance.
+// Both coordinate differences strictly below the tolerance of points.
 inline bool PointsCoincide(double x1, double y1, double x2, double y2) {
-  return std::fabs(x1 - x2) < kJgTol && std::fabs(y1 - y2) < kJgTol;
+  return std::fabs(x1 - x2) < kPointTol && std::fabs(y1 - y2) < kPointTol;
 }
 
 // A text's direction vector that the host cannot place a text along.
 inline bool NullVector(double x, double y) {
-  return std::fabs(x) <= kJgTol && std::fabs(y) <= kJgTol;
+  return std::fabs(x) <= kPointTol && std::fabs(y) <= kPointTol;
+}
+
+// Every value a finite number. The host reads INF and NAN as no number at all, so an output
+// command that would carry one is dropped, as degenerate geometry is.
+inline bool AllFinite(const double* values, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k)
+    if (!std::isfinite(values[k])) return false;
+  return true;
+}
+inline bool AllFinite(std::initializer_list<double> values) {
+  return AllFinite(values.begin(), values.size());
 }
 
 // The length of a dimension line as the text the host shows for it: snapped to a multiple of

@@ -42,6 +42,7 @@ void TJGdata::S_Comment(const std::u16string& s) {
 }
 
 void TJGdata::S_Area() {
+  if (!AllFinite({AreaX1, AreaY1, AreaX2, AreaY2})) return;
   SendMem(RealsLine(u"hn", {AreaX1, AreaY1, AreaX2, AreaY2}));
 }
 
@@ -90,6 +91,8 @@ void TJGdata::S_Wid(int wid) {
 
 void TJGdata::S_Mjs(int mjs, double mw, double mh, double md, int col, int mode) {
   ResolveTextKind(*this, mjs, mw, mh, md, col, mode);
+  // Free sizes the host cannot read leave the text kind as it was, tracking included.
+  if (mjs == 0 && !AllFinite({mw, mh, md})) return;
   const bool freeChanged =
       mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
   if (!w_FlgMjs && mjs == w_Mjs && !freeChanged) return;

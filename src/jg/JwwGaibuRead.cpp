@@ -12,12 +12,14 @@
 #include <climits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "FileHelpers.h"
 #include "FileReading.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "Platform.h"
+#include "RecordFields.h"
 #include "RecordRules.h"
 #include "SolidRules.h"
 #include "Tokenizer.h"
@@ -94,10 +96,27 @@ class TRecordReader {
   void FourNumbers();
   void EntityStored();
 
-  // The common steps of storing one entity (StoreEntity); never null.
+  // The values of the record's own line, from token 1 on, into the fields that come from it
+  // (RecordFields.h), in their order.
+  template <class R>
+  void LineFields(R& r) {
+    int k = 1;
+    ForEachField(r, [&](const char*, auto& v, TFrom from) {
+      using V = std::remove_cvref_t<decltype(v)>;
+      if (from != TFrom::kLine) return;
+      if constexpr (std::is_same_v<V, double>)
+        v = Num(k++);
+      else if constexpr (std::is_same_v<V, int>)
+        v = Int(k++);
+      else if constexpr (std::is_same_v<V, std::u16string>)
+        v = std::u16string(Tok(k++));
+    });
+  }
+
+  // The common steps of storing one entity (StoreEntity).
   template <class T>
-  T* NewEntity(int kind, std::vector<T>& a, int& n) {
-    return &StoreEntity(jg_, kind, a, n);
+  T& NewEntity(int kind, std::vector<T>& a, int& n) {
+    return StoreEntity(jg_, kind, a, n);
   }
 
   TJGdata& jg_;
@@ -157,11 +176,7 @@ void TRecordReader::Apply() {
       break;
     case u'B':
       if (t0_ == u"BL"sv && n_ >= 4) {
-        if (TJwwEntBlk* b = NewEntity(kEntBlk, jg_.EntBlk, jg_.EntBlkN)) {
-          b->px = Num(1);
-          b->py = Num(2);
-          b->nam = std::u16string(Tok(3));
-        }
+        LineFields(NewEntity(kEntBlk, jg_.EntBlk, jg_.EntBlkN));
         EntityStored();
         done = true;
       }
@@ -235,8 +250,7 @@ void TRecordReader::IndicatedPoint() {
   if (no < 1 || no > 99 || static_cast<std::size_t>(no) >= jg_.IPoints.size()) return;
   TJwwIndPoint& ip = jg_.IPoints[no];
   ip.flg = true;
-  ip.x = Num(1);
-  ip.y = Num(2);
+  LineFields(ip);
   ip.sta = sta;
   if (jg_.IPointN < INT_MAX) ++jg_.IPointN;
 }
@@ -369,21 +383,9 @@ bool TRecordReader::CRecords() {
   }
   if (t0_ == u"ci"sv) {
     if (n_ == 4) {
-      if (TJwwEntCircle* c = NewEntity(kEntCirc, g.EntCirc, g.EntCircN)) {
-        c->cx = Num(1);
-        c->cy = Num(2);
-        c->cr = Num(3);
-      }
+      LineFields(NewEntity(kEntCirc, g.EntCirc, g.EntCircN));
     } else if (n_ >= 8) {
-      if (TJwwEntArc* a = NewEntity(kEntArc, g.EntArc, g.EntArcN)) {
-        a->cx = Num(1);
-        a->cy = Num(2);
-        a->cr = Num(3);
-        a->sa = Num(4);
-        a->ea = Num(5);
-        a->he = Num(6);
-        a->ka = Num(7);
-      }
+      LineFields(NewEntity(kEntArc, g.EntArc, g.EntArcN));
     } else {
       return false;
     }
@@ -408,24 +410,19 @@ void TRecordReader::FillText(TJwwEntText& tx, int no) {
   const TJGdata& g = jg_;
   tx.no = no;
   SetTextAttr(g, tx);
-  tx.x1 = Num(1);
-  tx.y1 = Num(2);
-  tx.x2 = Num(3);
-  tx.y2 = Num(4);
-  tx.st = std::u16string(Tok(5));
+  LineFields(tx);
 }
 
 void TRecordReader::Text(int no) {
   TJGdata& g = jg_;
   if (g.w_DimFl && no == 2) {
     // "msg", a line of four numbers, then this "cs" record: one dimension.
-    if (TJwwEntDim* d = NewEntity(kEntDim, g.EntDim, g.EntDimN)) {
-      d->lin = g.EntSunLine;
-      g.SetEntAttr(d->txt.att);
-      FillText(d->txt, 2);
-    }
-  } else if (TJwwEntText* tx = NewEntity(kEntText, g.EntText, g.EntTextN)) {
-    FillText(*tx, no);
+    TJwwEntDim& d = NewEntity(kEntDim, g.EntDim, g.EntDimN);
+    d.lin = g.EntSunLine;
+    g.SetEntAttr(d.txt.att);
+    FillText(d.txt, 2);
+  } else {
+    FillText(NewEntity(kEntText, g.EntText, g.EntTextN), no);
   }
   EntityStored();
 }
@@ -445,20 +442,13 @@ bool TRecordReader::PRecords() {
   }
   if (t0_ != u"pt"sv) return false;
   if (n_ == 3) {
-    if (TJwwEntPnt* p = NewEntity(kEntPnt, g.EntPnt, g.EntPntN)) {
-      p->px = Num(1);
-      p->py = Num(2);
-      p->att.Col = g.w_PtCol;
-    }
+    TJwwEntPnt& p = NewEntity(kEntPnt, g.EntPnt, g.EntPntN);
+    LineFields(p);
+    p.att.Col = g.w_PtCol;
   } else if (n_ >= 6) {
-    if (TJwwEntMark* m = NewEntity(kEntMark, g.EntMark, g.EntMarkN)) {
-      m->px = Num(1);
-      m->py = Num(2);
-      m->att.Col = g.w_PtCol;
-      m->bai = Num(3);
-      m->ang = Num(4);
-      m->cod = Int(5);
-    }
+    TJwwEntMark& m = NewEntity(kEntMark, g.EntMark, g.EntMarkN);
+    LineFields(m);
+    m.att.Col = g.w_PtCol;
   } else {
     return false;
   }
@@ -483,33 +473,15 @@ bool TRecordReader::SRecords() {
   }
   if (n_ < 9) return false;
   if (t0_ == u"sc"sv || t0_ == u"se"sv) {
-    TJwwEntSldC* s = t0_ == u"sc"sv ? NewEntity(kEntSldC, g.EntSldC, g.EntSldCN)
+    TJwwEntSldC& s = t0_ == u"sc"sv ? NewEntity(kEntSldC, g.EntSldC, g.EntSldCN)
                                     : NewEntity(kEntSldE, g.EntSldE, g.EntSldEN);
-    if (s) {
-      s->Color = g.w_SlCol;
-      s->cx = Num(1);
-      s->cy = Num(2);
-      s->cr = Num(3);
-      s->he = Num(4);
-      s->ka = Num(5);
-      s->sa = Num(6);
-      s->da = Num(7);
-      s->fl = Int(8);
-    }
+    s.Color = g.w_SlCol;
+    LineFields(s);
   } else if (t0_ == u"so"sv || t0_ == u"sg"sv) {
-    TJwwEntSldD* s = t0_ == u"so"sv ? NewEntity(kEntSldO, g.EntSldO, g.EntSldON)
+    TJwwEntSldD& s = t0_ == u"so"sv ? NewEntity(kEntSldO, g.EntSldO, g.EntSldON)
                                     : NewEntity(kEntSldG, g.EntSldG, g.EntSldGN);
-    if (s) {
-      s->Color = g.w_SlCol;
-      s->cx = Num(1);
-      s->cy = Num(2);
-      s->cr = Num(3);
-      s->he = Num(4);
-      s->ka = Num(5);
-      s->sa = Num(6);
-      s->da = Num(7);
-      s->ri = Num(8);
-    }
+    s.Color = g.w_SlCol;
+    LineFields(s);
   } else {
     return false;
   }

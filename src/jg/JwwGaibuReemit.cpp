@@ -72,99 +72,28 @@ void SetReemitPollHook(ReemitPollHook hook) {
 
 // ---- the per-kind re-emitters ----
 
-void TJGdata::S_EntLine(int idx, int lgrp, int lay, int col, int ltp, int wid) {
-  const TJwwEntLine* e = EntryAt(EntLine, EntLineN, idx);
-  if (!e) return;
-  S_LGrp(LayerOr(lgrp, e->att.LGrp));
-  S_Lay(LayerOr(lay, e->att.Lay));
-  S_Col(ValueOr(col, e->att.Col), 0);
-  S_Ltp(ValueOr(ltp, e->att.Ltp), 0);
-  S_Wid(ValueOr(wid, e->att.Wid));
-  S_Attr(e->att.Attr);
-  S_Line(e->x1, e->y1, e->x2, e->y2);
-}
-
-// A line as a member of a polyline block: opens the block ("pl") when the line's curve number is
-// not the one open, and closes it ("#") unless the entry after `pos` is a line of the same curve.
-// An index outside the store writes nothing, leaves `crv` alone and answers false.
-bool TJGdata::S_EntLineP(int idx, int pos, int& crv, int lgrp, int lay, int col, int ltp, int wid) {
-  const TJwwEntLine* e = EntryAt(EntLine, EntLineN, idx);
-  if (!e) return false;
-  S_LGrp(LayerOr(lgrp, e->att.LGrp));
-  S_Lay(LayerOr(lay, e->att.Lay));
-  S_Col(ValueOr(col, e->att.Col), 0);
-  S_Ltp(ValueOr(ltp, e->att.Ltp), 0);
-  S_Wid(ValueOr(wid, e->att.Wid));
-  if (e->CrvNo > 0 && e->CrvNo != crv) {
-    S_PLineStart();
-    crv = e->CrvNo;
-  }
-  S_Attr(e->att.Attr);
-  S_Line(e->x1, e->y1, e->x2, e->y2);
-
-  bool goesOn = false;
-  const std::int64_t next = static_cast<std::int64_t>(pos) + 1;
-  if (crv > 0 && next >= 0 && next <= static_cast<std::int64_t>(EntN) - 1) {
-    const TJwwEntNo* n = EntryAt(EntNo, EntN, static_cast<int>(next));
-    if (n && n->yn == kEntLine) {
-      const TJwwEntLine* l = EntryAt(EntLine, EntLineN, n->no);
-      goesOn = l && l->CrvNo == crv;
-    }
-  }
-  if (!goesOn) {
-    if (crv > 0) S_PLineEnd();
-    crv = 0;
-  }
-  return goesOn;
-}
-
-void TJGdata::S_EntCirc(int idx, int lgrp, int lay, int col, int ltp, int wid) {
-  const TJwwEntCircle* e = EntryAt(EntCirc, EntCircN, idx);
-  if (!e) return;
-  S_LGrp(LayerOr(lgrp, e->att.LGrp));
-  S_Lay(LayerOr(lay, e->att.Lay));
-  S_Col(ValueOr(col, e->att.Col), 0);
-  S_Ltp(ValueOr(ltp, e->att.Ltp), 0);
-  S_Wid(ValueOr(wid, e->att.Wid));
-  S_Attr(e->att.Attr);
-  S_Circle(e->cx, e->cy, e->cr);
-}
-
-void TJGdata::S_EntArc(int idx, int lgrp, int lay, int col, int ltp, int wid) {
-  const TJwwEntArc* e = EntryAt(EntArc, EntArcN, idx);
-  if (!e) return;
-  S_LGrp(LayerOr(lgrp, e->att.LGrp));
-  S_Lay(LayerOr(lay, e->att.Lay));
-  S_Col(ValueOr(col, e->att.Col), 0);
-  S_Ltp(ValueOr(ltp, e->att.Ltp), 0);
-  S_Wid(ValueOr(wid, e->att.Wid));
-  S_Attr(e->att.Attr);
-  S_Arc(e->cx, e->cy, e->cr, e->sa, e->ea, e->he, e->ka);
-}
-
-void TJGdata::S_EntPnt(int idx, int lgrp, int lay, int col, int wid) {
-  const TJwwEntPnt* e = EntryAt(EntPnt, EntPntN, idx);
-  if (!e) return;
-  S_LGrp(LayerOr(lgrp, e->att.LGrp));
-  S_Lay(LayerOr(lay, e->att.Lay));
-  S_PCol(ValueOr(col, e->att.Col), 0);
-  S_Wid(ValueOr(wid, e->att.Wid));
-  S_Attr(e->att.Attr);
-  S_Ten(e->px, e->py);
-}
-
-void TJGdata::S_EntMark(int idx, int lgrp, int lay, int col, int wid) {
-  const TJwwEntMark* e = EntryAt(EntMark, EntMarkN, idx);
-  if (!e) return;
-  S_LGrp(LayerOr(lgrp, e->att.LGrp));
-  S_Lay(LayerOr(lay, e->att.Lay));
-  S_PCol(ValueOr(col, e->att.Col), 0);
-  S_Wid(ValueOr(wid, e->att.Wid));
-  S_Attr(e->att.Attr);
-  S_Mark(e->px, e->py, e->bai, e->ang, e->cod);
-}
-
 namespace {
+
+// The overrides of one re-emission call as the re-emitters receive them (S_EntAll's a1 to a8).
+struct TOverrides {
+  int lgrp = -1, lay = -1, col = -1, ltp = -1, wid = -1, mcol = -1, mbs = -1, scol = 0;
+};
+
+// The colour command a kind writes: the line colour ("lc"), the point colour ("pn"), a solid's
+// colour (its RGB value or a colour number), or none (a text's colour is part of its kind).
+enum class TColourCommand { kLine, kPoint, kSolid, kNone };
+
+// What one entity writes in front of its own command, and where the values are stored.
+struct TPrologue {
+  const TJwwEntAttr& att;   // layer group, layer and the markers
+  const TJwwEntAttr& look;  // colour, line type and width (a dimension's come from its line)
+  TColourCommand colour;
+  bool ltp = false;                   // writes a line type
+  bool wid = false;                   // writes a width
+  int solidColour = 0;                // a solid's stored RGB value
+  const TJwwEntText* text = nullptr;  // a text's or a dimension's text settings
+  bool opensBlock = false;            // a polyline member that opens its block ("pl")
+};
 
 // Text kind, text code and font of a text or a dimension text. A text colour override can only
 // be expressed by the free kind 0, so it keeps the stored sizes and drops the numbered kind.
@@ -192,15 +121,121 @@ void SolidColour(TJGdata& d, const TJwwEntAttr& att, int color, int col, int sco
   }
 }
 
+// The attribute commands in front of every re-emitted entity, in the one order the host reads
+// them: layer group and layer, the kind's colour, line type and width, the text settings, the
+// opening of a polyline block, and the markers last, right before the entity they belong to.
+// The stored values are host codes already, so nothing is converted (mode 0).
+void WritePrologue(TJGdata& d, const TPrologue& p, const TOverrides& o) {
+  d.S_LGrp(LayerOr(o.lgrp, p.att.LGrp));
+  d.S_Lay(LayerOr(o.lay, p.att.Lay));
+  switch (p.colour) {
+    case TColourCommand::kLine:
+      d.S_Col(ValueOr(o.col, p.look.Col), 0);
+      break;
+    case TColourCommand::kPoint:
+      d.S_PCol(ValueOr(o.col, p.look.Col), 0);
+      break;
+    case TColourCommand::kSolid:
+      SolidColour(d, p.look, p.solidColour, o.col, o.scol);
+      break;
+    case TColourCommand::kNone:
+      break;
+  }
+  if (p.ltp) d.S_Ltp(ValueOr(o.ltp, p.look.Ltp), 0);
+  if (p.wid) d.S_Wid(ValueOr(o.wid, p.look.Wid));
+  if (p.text) TextSteps(d, *p.text, o.mcol, o.mbs);
+  if (p.opensBlock) d.S_PLineStart();
+  d.S_Attr(p.att.Attr);
+}
+
+// Lines, circles and arcs: line colour, line type and width.
+TPrologue Lined(const TJwwEntAttr& att) {
+  return {att, att, TColourCommand::kLine, true, true};
+}
+
+// Points and marks: the point colour and the width.
+TPrologue Pointed(const TJwwEntAttr& att) {
+  return {att, att, TColourCommand::kPoint, false, true};
+}
+
+// Solids: their colour; the width only for those the host draws with an outline width.
+TPrologue Solid(const TJwwEntAttr& att, int color, bool wid) {
+  TPrologue p{att, att, TColourCommand::kSolid, false, wid};
+  p.solidColour = color;
+  return p;
+}
+
 }  // namespace
+
+void TJGdata::S_EntLine(int idx, int lgrp, int lay, int col, int ltp, int wid) {
+  const TJwwEntLine* e = EntryAt(EntLine, EntLineN, idx);
+  if (!e) return;
+  WritePrologue(*this, Lined(e->att), {lgrp, lay, col, ltp, wid});
+  S_Line(e->x1, e->y1, e->x2, e->y2);
+}
+
+// A line as a member of a polyline block: opens the block ("pl") when the line's curve number is
+// not the one open, and closes it ("#") unless the entry after `pos` is a line of the same curve.
+// An index outside the store writes nothing, leaves `crv` alone and answers false.
+bool TJGdata::S_EntLineP(int idx, int pos, int& crv, int lgrp, int lay, int col, int ltp, int wid) {
+  const TJwwEntLine* e = EntryAt(EntLine, EntLineN, idx);
+  if (!e) return false;
+  TPrologue p = Lined(e->att);
+  p.opensBlock = e->CrvNo > 0 && e->CrvNo != crv;
+  if (p.opensBlock) crv = e->CrvNo;
+  WritePrologue(*this, p, {lgrp, lay, col, ltp, wid});
+  S_Line(e->x1, e->y1, e->x2, e->y2);
+
+  bool goesOn = false;
+  const std::int64_t next = static_cast<std::int64_t>(pos) + 1;
+  if (crv > 0 && next >= 0 && next <= static_cast<std::int64_t>(EntN) - 1) {
+    const TJwwEntNo* n = EntryAt(EntNo, EntN, static_cast<int>(next));
+    if (n && n->yn == kEntLine) {
+      const TJwwEntLine* l = EntryAt(EntLine, EntLineN, n->no);
+      goesOn = l && l->CrvNo == crv;
+    }
+  }
+  if (!goesOn) {
+    if (crv > 0) S_PLineEnd();
+    crv = 0;
+  }
+  return goesOn;
+}
+
+void TJGdata::S_EntCirc(int idx, int lgrp, int lay, int col, int ltp, int wid) {
+  const TJwwEntCircle* e = EntryAt(EntCirc, EntCircN, idx);
+  if (!e) return;
+  WritePrologue(*this, Lined(e->att), {lgrp, lay, col, ltp, wid});
+  S_Circle(e->cx, e->cy, e->cr);
+}
+
+void TJGdata::S_EntArc(int idx, int lgrp, int lay, int col, int ltp, int wid) {
+  const TJwwEntArc* e = EntryAt(EntArc, EntArcN, idx);
+  if (!e) return;
+  WritePrologue(*this, Lined(e->att), {lgrp, lay, col, ltp, wid});
+  S_Arc(e->cx, e->cy, e->cr, e->sa, e->ea, e->he, e->ka);
+}
+
+void TJGdata::S_EntPnt(int idx, int lgrp, int lay, int col, int wid) {
+  const TJwwEntPnt* e = EntryAt(EntPnt, EntPntN, idx);
+  if (!e) return;
+  WritePrologue(*this, Pointed(e->att), {lgrp, lay, col, -1, wid});
+  S_Ten(e->px, e->py);
+}
+
+void TJGdata::S_EntMark(int idx, int lgrp, int lay, int col, int wid) {
+  const TJwwEntMark* e = EntryAt(EntMark, EntMarkN, idx);
+  if (!e) return;
+  WritePrologue(*this, Pointed(e->att), {lgrp, lay, col, -1, wid});
+  S_Mark(e->px, e->py, e->bai, e->ang, e->cod);
+}
 
 void TJGdata::S_EntText(int idx, int lgrp, int lay, int mcol, int mbs) {
   const TJwwEntText* e = EntryAt(EntText, EntTextN, idx);
   if (!e) return;
-  S_LGrp(LayerOr(lgrp, e->att.LGrp));
-  S_Lay(LayerOr(lay, e->att.Lay));
-  TextSteps(*this, *e, mcol, mbs);
-  S_Attr(e->att.Attr);
+  TPrologue p{e->att, e->att, TColourCommand::kNone};
+  p.text = e;
+  WritePrologue(*this, p, {lgrp, lay, -1, -1, -1, mcol, mbs});
   S_Text(e->no, e->x1, e->y1, e->x2, e->y2, e->st);
 }
 
@@ -209,13 +244,9 @@ void TJGdata::S_EntText(int idx, int lgrp, int lay, int mcol, int mbs) {
 void TJGdata::S_EntDim(int idx, int lgrp, int lay, int col, int ltp, int wid, int mcol, int mbs) {
   const TJwwEntDim* e = EntryAt(EntDim, EntDimN, idx);
   if (!e) return;
-  S_LGrp(LayerOr(lgrp, e->att.LGrp));
-  S_Lay(LayerOr(lay, e->att.Lay));
-  S_Col(ValueOr(col, e->lin.att.Col), 0);
-  S_Ltp(ValueOr(ltp, e->lin.att.Ltp), 0);
-  S_Wid(ValueOr(wid, e->lin.att.Wid));
-  TextSteps(*this, e->txt, mcol, mbs);
-  S_Attr(e->att.Attr);
+  TPrologue p{e->att, e->lin.att, TColourCommand::kLine, true, true};
+  p.text = &e->txt;
+  WritePrologue(*this, p, {lgrp, lay, col, ltp, wid, mcol, mbs});
   S_Dim(e->lin.x1, e->lin.y1, e->lin.x2, e->lin.y2, e->txt.x1, e->txt.y1, e->txt.x2, e->txt.y2,
         e->txt.st);
 }
@@ -223,72 +254,49 @@ void TJGdata::S_EntDim(int idx, int lgrp, int lay, int col, int ltp, int wid, in
 void TJGdata::S_EntSld2(int idx, int lgrp, int lay, int col, int scol, int wid) {
   const TJwwEntSld2* e = EntryAt(EntSld2, EntSld2N, idx);
   if (!e) return;
-  S_LGrp(LayerOr(lgrp, e->att.LGrp));
-  S_Lay(LayerOr(lay, e->att.Lay));
-  SolidColour(*this, e->att, e->Color, col, scol);
-  S_Wid(ValueOr(wid, e->att.Wid));
-  S_Attr(e->att.Attr);
+  WritePrologue(*this, Solid(e->att, e->Color, true), {lgrp, lay, col, -1, wid, -1, -1, scol});
   S_Solid2(e->x1, e->y1, e->x2, e->y2);
 }
 
 void TJGdata::S_EntSld3(int idx, int lgrp, int lay, int col, int scol) {
   const TJwwEntSld3* e = EntryAt(EntSld3, EntSld3N, idx);
   if (!e) return;
-  S_LGrp(LayerOr(lgrp, e->att.LGrp));
-  S_Lay(LayerOr(lay, e->att.Lay));
-  SolidColour(*this, e->att, e->Color, col, scol);
-  S_Attr(e->att.Attr);
+  WritePrologue(*this, Solid(e->att, e->Color, false), {lgrp, lay, col, -1, -1, -1, -1, scol});
   S_Solid3(e->x1, e->y1, e->x2, e->y2, e->x3, e->y3);
 }
 
 void TJGdata::S_EntSld4(int idx, int lgrp, int lay, int col, int scol) {
   const TJwwEntSld4* e = EntryAt(EntSld4, EntSld4N, idx);
   if (!e) return;
-  S_LGrp(LayerOr(lgrp, e->att.LGrp));
-  S_Lay(LayerOr(lay, e->att.Lay));
-  SolidColour(*this, e->att, e->Color, col, scol);
-  S_Attr(e->att.Attr);
+  WritePrologue(*this, Solid(e->att, e->Color, false), {lgrp, lay, col, -1, -1, -1, -1, scol});
   S_Solid4(e->x1, e->y1, e->x2, e->y2, e->x3, e->y3, e->x4, e->y4);
 }
 
 void TJGdata::S_EntSldC(int idx, int lgrp, int lay, int col, int scol) {
   const TJwwEntSldC* e = EntryAt(EntSldC, EntSldCN, idx);
   if (!e) return;
-  S_LGrp(LayerOr(lgrp, e->att.LGrp));
-  S_Lay(LayerOr(lay, e->att.Lay));
-  SolidColour(*this, e->att, e->Color, col, scol);
-  S_Attr(e->att.Attr);
+  WritePrologue(*this, Solid(e->att, e->Color, false), {lgrp, lay, col, -1, -1, -1, -1, scol});
   S_SolidC(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->fl);
 }
 
 void TJGdata::S_EntSldE(int idx, int lgrp, int lay, int col, int scol, int wid) {
   const TJwwEntSldC* e = EntryAt(EntSldE, EntSldEN, idx);
   if (!e) return;
-  S_LGrp(LayerOr(lgrp, e->att.LGrp));
-  S_Lay(LayerOr(lay, e->att.Lay));
-  SolidColour(*this, e->att, e->Color, col, scol);
-  S_Wid(ValueOr(wid, e->att.Wid));
-  S_Attr(e->att.Attr);
+  WritePrologue(*this, Solid(e->att, e->Color, true), {lgrp, lay, col, -1, wid, -1, -1, scol});
   S_SolidD(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->fl);
 }
 
 void TJGdata::S_EntSldO(int idx, int lgrp, int lay, int col, int scol) {
   const TJwwEntSldD* e = EntryAt(EntSldO, EntSldON, idx);
   if (!e) return;
-  S_LGrp(LayerOr(lgrp, e->att.LGrp));
-  S_Lay(LayerOr(lay, e->att.Lay));
-  SolidColour(*this, e->att, e->Color, col, scol);
-  S_Attr(e->att.Attr);
+  WritePrologue(*this, Solid(e->att, e->Color, false), {lgrp, lay, col, -1, -1, -1, -1, scol});
   S_SolidO(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->ri);
 }
 
 void TJGdata::S_EntSldG(int idx, int lgrp, int lay, int col, int scol) {
   const TJwwEntSldD* e = EntryAt(EntSldG, EntSldGN, idx);
   if (!e) return;
-  S_LGrp(LayerOr(lgrp, e->att.LGrp));
-  S_Lay(LayerOr(lay, e->att.Lay));
-  SolidColour(*this, e->att, e->Color, col, scol);
-  S_Attr(e->att.Attr);
+  WritePrologue(*this, Solid(e->att, e->Color, false), {lgrp, lay, col, -1, -1, -1, -1, scol});
   S_SolidG(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->ri);
 }
 

@@ -15,9 +15,9 @@ TSolidCorners Corners3(double x1, double y1, double x2, double y2, double x3, do
   return {3, {x1, y1, x2, y2, x3, y3}};
 }
 
-// Corners of the host's file are one when both coordinates differ by at most 1e-12.
+// Corners of the host's file are one when both coordinates differ by at most kCornerTol.
 bool SameCorner(double x1, double y1, double x2, double y2) {
-  return std::fabs(x1 - x2) <= 1e-12 && std::fabs(y1 - y2) <= 1e-12;
+  return std::fabs(x1 - x2) <= kCornerTol && std::fabs(y1 - y2) <= kCornerTol;
 }
 
 }  // namespace
@@ -87,6 +87,6 @@ void StoreSolid(TJGdata& jg, const TSolidCorners& s) {
 }
 
 void SendSolid(TJGdata& jg, const TSolidCorners& s) {
-  if (s.n == 0) return;
+  if (s.n == 0 || !AllFinite(s.xy, static_cast<std::size_t>(2 * s.n))) return;
   jg.SendMem(RealsLine(u"sl", s.xy, static_cast<std::size_t>(2 * s.n)));
 }

@@ -17,7 +17,7 @@ struct TSolidCorners {
   double xy[8] = {};
 };
 
-// By program: corners closer than kJgTol count as one. Two coinciding corners leave no
+// By program: corners closer than kPointTol count as one. Two coinciding corners leave no
 // solid; a four-corner solid with one corner on a neighbour's leaves a triangle, with
 // coinciding opposite corners nothing.
 TSolidCorners AcceptSolid2(double x1, double y1, double x2, double y2);
@@ -25,7 +25,7 @@ TSolidCorners AcceptSolid3(double x1, double y1, double x2, double y2, double x3
 TSolidCorners AcceptSolid4(double x1, double y1, double x2, double y2, double x3, double y3,
                            double x4, double y4);
 
-// From the host's file: corners at most 1e-12 apart count as one, and nothing is dropped; a
+// From the host's file: corners at most kCornerTol apart count as one, and nothing is dropped; a
 // solid whose corners coincide is stored with fewer.
 TSolidCorners ReadSolid3(double x1, double y1, double x2, double y2, double x3, double y3);
 TSolidCorners ReadSolid4(double x1, double y1, double x2, double y2, double x3, double y3,
@@ -34,21 +34,21 @@ TSolidCorners ReadSolid4(double x1, double y1, double x2, double y2, double x3, 
 // A circle or ellipse solid ("sc", "se") needs a radius and a flattening, and one of the codes
 // of its kind. (Written as the tests that reject, so that a NaN passes, as it always has.)
 inline bool SolidCAccepted(double r, double h, int cod) {
-  return !(r <= kJgTol || std::fabs(h) <= kJgTol) &&
+  return !(r <= kPointTol || std::fabs(h) <= kPointTol) &&
          (cod == -1 || cod == 0 || cod == 5 || cod == 100);
 }
 inline bool SolidDAccepted(double r, double h, int cod) {
-  return !(r <= kJgTol || std::fabs(h) <= kJgTol) && (cod == 0 || cod == 100);
+  return !(r <= kPointTol || std::fabs(h) <= kPointTol) && (cod == 0 || cod == 100);
 }
 
 // A ring ("so", "sg") needs an inner radius strictly between zero and the outer one.
 inline bool RingAccepted(double r, double h, double ri) {
-  return !(r <= kJgTol || ri <= kJgTol || ri >= r - kJgTol || std::fabs(h) <= kJgTol);
+  return !(r <= kPointTol || ri <= kPointTol || ri >= r - kPointTol || std::fabs(h) <= kPointTol);
 }
 
 // Stores the solid of 2, 3 or 4 corners (kinds 9, 10, 11) with the attribute state and the
 // solid colour; nothing for n = 0.
 void StoreSolid(TJGdata& jg, const TSolidCorners& s);
 
-// Writes the solid's "sl" command; nothing for n = 0.
+// Writes the solid's "sl" command; nothing for n = 0 or a corner that is not finite.
 void SendSolid(TJGdata& jg, const TSolidCorners& s);

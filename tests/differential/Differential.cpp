@@ -186,6 +186,12 @@ std::vector<std::string> HostLines(Rng& r) {
   if (r.Chance(80)) lines.push_back("hk " + AngleText(r));
   lines.push_back("hp1 " + Point(r));
   if (r.Chance(90)) lines.push_back("hp2 " + Point(r));
+  {
+    // A third point from a stream of its own, so that what the other points and entities draw
+    // stays what it was before constructions read it.
+    Rng third{r.state ^ 0x5851f42d4c957f2du};
+    if (third.Chance(90)) lines.push_back("hp3 " + Point(third));
+  }
   for (int i = r.Chance(10) ? 0 : r.Int(1, 2); i > 0; --i) {  // mostly a line to pick
     const std::string a = Point(r);
     lines.push_back(a + " " + (r.Chance(5) ? a : Point(r)));  // now and then of no length

@@ -307,54 +307,10 @@ TEST(Solid4, ReducesCoincidingCornersInOrder) {
   }
 }
 
-TEST(Store, OrderListAndBlocksOf1000) {
+TEST(Store, OrderListFollowsAppending) {
   TJGdata jg;
   jg.A_Circle(0, 0, 1);
   jg.A_Line(0, 0, 1, 1);
   jg.A_Circle(0, 0, 2);
   EXPECT_EQ(Order(jg), (Pairs{{2, 0}, {1, 0}, {2, 1}}));
-  EXPECT_EQ(jg.EntLine.size(), 1000u);
-  for (int i = 1; i < 1000; ++i) jg.A_Line(0, 0, i, 1);
-  EXPECT_EQ(jg.EntLineN, 1000);
-  EXPECT_EQ(jg.EntLine.size(), 1000u);
-  jg.A_Line(0, 0, 1, 2);
-  EXPECT_EQ(jg.EntLineN, 1001);
-  EXPECT_EQ(jg.EntLine.size(), 2000u);
-  EXPECT_EQ(jg.EntNo.size(), 2000u);
-  EXPECT_EQ(jg.EntNo[1002].yn, 1);
-  EXPECT_EQ(jg.EntNo[1002].no, 1000);
-}
-
-TEST(Store, CountsThatDoNotFitTheArrays) {
-  // After DataFree, or counts set by hand, the entries beyond an array do not exist: the next
-  // record lands right behind the real ones and its order-list entry names it.
-  TJGdata jg;
-  jg.A_Line(0, 0, 1, 1);
-  jg.DataFree();
-  jg.A_Line(0, 0, 2, 2);
-  ASSERT_EQ(jg.EntLineN, 1);
-  ASSERT_EQ(jg.EntN, 1);
-  EXPECT_EQ(jg.EntLine[0].x2, 2);
-  EXPECT_EQ(jg.EntNo[0].yn, 1);
-  EXPECT_EQ(jg.EntNo[0].no, 0);
-  jg.EntCircN = -7;
-  jg.A_Circle(0, 0, 1);
-  EXPECT_EQ(jg.EntCircN, 1);
-  EXPECT_EQ(jg.EntNo[1].no, 0);
-  // the largest counts neither overflow nor ask for arrays of their size
-  jg.EntTextN = 2147483647;
-  jg.EntN = 2147483647;
-  jg.A_Text(0, 0, 0, 1, 0, u"x");
-  EXPECT_EQ(jg.EntTextN, 1);
-  EXPECT_EQ(jg.EntN, 1001);
-  EXPECT_EQ(jg.EntText[0].st, u"x");
-  EXPECT_EQ(jg.EntNo[1000].yn, 4);
-  EXPECT_EQ(jg.EntNo[1000].no, 0);
-  // a count below the records: the next one takes the first hidden slot, cleared
-  jg.A_Line(0, 0, 3, 3);
-  jg.EntLineN = 1;
-  jg.A_Text(0, 0, 0, 1, 0, u"y");
-  jg.A_Line(0, 0, 4, 4);
-  EXPECT_EQ(jg.EntLineN, 2);
-  EXPECT_EQ(jg.EntLine[1].x2, 4);
 }

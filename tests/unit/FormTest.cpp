@@ -158,7 +158,7 @@ const LifecycleRow kLifecycle[] = {
      false,
      std::vector<std::string>{"lg3", "ly5", "lc9", "lt1", "lw0", "lg2"},
      DatWith({{3, "3"}})},
-    {"a number beyond the switches", {"/R18"}, kHost, {}, false, {}, false, kStart, kDefaultDat},
+    {"a number beyond the switches", {"/R99"}, kHost, {}, false, {}, false, kStart, kDefaultDat},
     {"immediate switch",
      {"/R9"},
      kHost,

@@ -39,33 +39,6 @@ class SaveTest : public ::testing::Test {
 
 }  // namespace
 
-TEST(CommandBuffer, GrowsInBlocksOf1000Lines) {
-  TJGdata jg;
-  for (int i = 0; i < 1000; ++i) jg.SendMem(u"x");
-  EXPECT_EQ(jg.t_MemN, 1000);
-  EXPECT_EQ(jg.t_Mem.size(), 1000u);
-  jg.SendMem(u"last");
-  EXPECT_EQ(jg.t_MemN, 1001);
-  EXPECT_EQ(jg.t_Mem.size(), 2000u);
-  EXPECT_EQ(jg.t_Mem[1000], u"last");
-  // lines beyond the array do not exist: after DataFree, or a count set by hand, the next line
-  // lands right behind the real ones
-  jg.DataFree();
-  jg.SendMem(u"after free");
-  EXPECT_EQ(jg.t_MemN, 1);
-  ASSERT_EQ(jg.t_Mem.size(), 1000u);
-  EXPECT_EQ(jg.t_Mem[0], u"after free");
-  jg.t_MemN = 2147483647;
-  jg.SendMem(u"next");
-  EXPECT_EQ(jg.t_MemN, 1001);
-  EXPECT_EQ(jg.t_Mem[1000], u"next");
-  // a count below the lines hides the rest; the next line replaces the first hidden one
-  jg.t_MemN = 1;
-  jg.SendMem(u"second");
-  EXPECT_EQ(jg.t_MemN, 2);
-  EXPECT_EQ(jg.t_Mem[1], u"second");
-}
-
 TEST_F(SaveTest, ReportsSuccess) {
   TJGdata jg;
   jg.S_Line(0, 0, 1, 1);

@@ -122,27 +122,10 @@ TEST(Reader, AttributeStateOutOfRange) {
   }
 }
 
-// Counts set by hand that do not fit their arrays.
-TEST(Reader, CountsThatDoNotFitTheArrays) {
+// The counters of polylines and indicated points stop at the largest int. (The arrays' counts
+// are GrowthTest's.)
+TEST(Reader, CountersStopAtTheLargestInt) {
   TJGdata jg;
-  jg.EntLineN = -5;
-  jg.ParseTempLine(u"1 2 3 4");
-  EXPECT_EQ(jg.EntLineN, 1);
-  ASSERT_EQ(jg.EntN, 1);
-  EXPECT_EQ(jg.EntNo[0].no, 0);
-
-  // A count far beyond the array is brought back to it: the record goes right behind the real
-  // ones, and no count makes the reader allocate an array of its size or overflow.
-  for (int odd : {4321, INT_MAX}) {
-    TJGdata g;
-    g.EntCircN = odd;
-    g.ParseTempLine(u"ci 0 0 9");
-    EXPECT_EQ(g.EntCircN, 1);
-    ASSERT_EQ(g.EntCirc.size(), 1000u);
-    EXPECT_EQ(g.EntCirc[0].cr, 9);
-    ASSERT_EQ(g.EntN, 1);
-    EXPECT_EQ(g.EntNo[0].no, 0);
-  }
   jg.w_CrvNo = INT_MAX;
   jg.ParseTempLine(u"pl");
   EXPECT_EQ(jg.w_CrvNo, INT_MAX);

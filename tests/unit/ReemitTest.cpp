@@ -11,11 +11,13 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "JwwGaibu.h"
 #include "JwwGaibuReemit.h"
 #include "Platform.h"
+#include "RecordFields.h"
 #include "TempFolder.h"
 #include "Utf.h"
 
@@ -589,112 +591,39 @@ TEST_F(ReemitTest, EscapePressedInTheMiddleBreaksOff) {
 
 // ---------------------------------------------------------------- round trip through a file
 
+// Every field of a record, nested records included, in one line (RecordFields.h).
+template <class R>
+void DescribeFields(std::ostringstream& o, const R& r) {
+  ForEachField(r, [&](const char* name, const auto& v, TFrom) {
+    using V = std::remove_cvref_t<decltype(v)>;
+    o << ' ' << name << '=';
+    if constexpr (FieldRecord<V>) {
+      o << '[';
+      DescribeFields(o, v);
+      o << " ]";
+    } else if constexpr (std::is_same_v<V, std::u16string>) {
+      o << '"' << Utf16ToUtf8(v) << '"';
+    } else {
+      o << v;
+    }
+  });
+}
+
 // Everything an entity carries, in one line, for comparing stores. The text of a dimension is
 // left out: it is written on a line of its own behind the "cs" line, which the host reads but
 // this reader does not.
 std::string Describe(TJGdata& d, const TJwwEntNo& e) {
   std::ostringstream o;
   o.precision(17);
-  auto att = [&](const TJwwEntAttr& a) {
-    o << " [" << a.IPNo << ' ' << a.LGrp << ' ' << a.Lay << ' ' << a.Col << ' ' << a.Ltp << ' '
-      << a.Wid << ' ' << a.Attr << ']';
-  };
-  auto text = [&](const TJwwEntText& t, bool withString) {
-    att(t.att);
-    o << ' ' << t.no << ' ' << t.cc << ' ' << t.cn << ' ' << t.mw << ' ' << t.mh << ' ' << t.md
-      << ' ' << t.x1 << ' ' << t.y1 << ' ' << t.x2 << ' ' << t.y2 << ' ' << Utf16ToUtf8(t.fo);
-    if (withString) o << " \"" << Utf16ToUtf8(t.st);
-  };
   o << e.yn << ':';
-  switch (e.yn) {
-    case kEntLine: {
-      const TJwwEntLine& r = *EntryAt(d.EntLine, d.EntLineN, e.no);
-      att(r.att);
-      o << " crv " << r.CrvNo << ' ' << r.x1 << ' ' << r.y1 << ' ' << r.x2 << ' ' << r.y2;
-      break;
-    }
-    case kEntCirc: {
-      const TJwwEntCircle& r = *EntryAt(d.EntCirc, d.EntCircN, e.no);
-      att(r.att);
-      o << ' ' << r.cx << ' ' << r.cy << ' ' << r.cr;
-      break;
-    }
-    case kEntArc: {
-      const TJwwEntArc& r = *EntryAt(d.EntArc, d.EntArcN, e.no);
-      att(r.att);
-      o << ' ' << r.cx << ' ' << r.cy << ' ' << r.cr << ' ' << r.sa << ' ' << r.ea << ' ' << r.he
-        << ' ' << r.ka;
-      break;
-    }
-    case kEntText:
-      text(*EntryAt(d.EntText, d.EntTextN, e.no), true);
-      break;
-    case kEntPnt: {
-      const TJwwEntPnt& r = *EntryAt(d.EntPnt, d.EntPntN, e.no);
-      att(r.att);
-      o << ' ' << r.px << ' ' << r.py;
-      break;
-    }
-    case kEntMark: {
-      const TJwwEntMark& r = *EntryAt(d.EntMark, d.EntMarkN, e.no);
-      att(r.att);
-      o << ' ' << r.px << ' ' << r.py << ' ' << r.bai << ' ' << r.ang << ' ' << r.cod;
-      break;
-    }
-    case kEntDim: {
-      const TJwwEntDim& r = *EntryAt(d.EntDim, d.EntDimN, e.no);
-      att(r.att);
-      att(r.lin.att);
-      o << ' ' << r.lin.x1 << ' ' << r.lin.y1 << ' ' << r.lin.x2 << ' ' << r.lin.y2;
-      text(r.txt, false);
-      break;
-    }
-    case kEntBlk: {
-      const TJwwEntBlk& r = *EntryAt(d.EntBlk, d.EntBlkN, e.no);
-      o << ' ' << r.px << ' ' << r.py << ' ' << Utf16ToUtf8(r.nam);
-      break;
-    }
-    case kEntSld2: {
-      const TJwwEntSld2& r = *EntryAt(d.EntSld2, d.EntSld2N, e.no);
-      att(r.att);
-      o << ' ' << r.Color << ' ' << r.x1 << ' ' << r.y1 << ' ' << r.x2 << ' ' << r.y2;
-      break;
-    }
-    case kEntSld3: {
-      const TJwwEntSld3& r = *EntryAt(d.EntSld3, d.EntSld3N, e.no);
-      att(r.att);
-      o << ' ' << r.Color << ' ' << r.x1 << ' ' << r.y1 << ' ' << r.x2 << ' ' << r.y2 << ' ' << r.x3
-        << ' ' << r.y3;
-      break;
-    }
-    case kEntSld4: {
-      const TJwwEntSld4& r = *EntryAt(d.EntSld4, d.EntSld4N, e.no);
-      att(r.att);
-      o << ' ' << r.Color << ' ' << r.x1 << ' ' << r.y1 << ' ' << r.x2 << ' ' << r.y2 << ' ' << r.x3
-        << ' ' << r.y3 << ' ' << r.x4 << ' ' << r.y4;
-      break;
-    }
-    case kEntSldC:
-    case kEntSldE: {
-      auto& a = e.yn == kEntSldC ? d.EntSldC : d.EntSldE;
-      const TJwwEntSldC& r = *EntryAt(a, e.yn == kEntSldC ? d.EntSldCN : d.EntSldEN, e.no);
-      att(r.att);
-      o << ' ' << r.Color << ' ' << r.cx << ' ' << r.cy << ' ' << r.cr << ' ' << r.he << ' ' << r.ka
-        << ' ' << r.sa << ' ' << r.da << ' ' << r.fl;
-      break;
-    }
-    case kEntSldO:
-    case kEntSldG: {
-      auto& a = e.yn == kEntSldO ? d.EntSldO : d.EntSldG;
-      const TJwwEntSldD& r = *EntryAt(a, e.yn == kEntSldO ? d.EntSldON : d.EntSldGN, e.no);
-      att(r.att);
-      o << ' ' << r.Color << ' ' << r.cx << ' ' << r.cy << ' ' << r.cr << ' ' << r.he << ' ' << r.ka
-        << ' ' << r.sa << ' ' << r.da << ' ' << r.ri;
-      break;
-    }
-    default:
-      break;
-  }
+  ForEachEntityArray(d, [&](int kind, const char*, auto& a, int n) {
+    if (kind != e.yn) return;
+    const auto* r = EntryAt(a, n, e.no);
+    if (!r) return;
+    auto copy = *r;
+    if constexpr (std::is_same_v<decltype(copy), TJwwEntDim>) copy.txt.st.clear();
+    DescribeFields(o, copy);
+  });
   return o.str();
 }
 

@@ -1,116 +1,122 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
 #include "JwwGaibu.h"
+#include "Utf.h"
 
 namespace {
 
-TEST(Store, DefaultsAfterCreate) {
-  TJGdata jg;
-  EXPECT_EQ(jg.EntN, 0);
-  EXPECT_EQ(jg.EntLineN + jg.EntCircN + jg.EntArcN + jg.EntTextN + jg.EntPntN + jg.EntMarkN +
-                jg.EntDimN + jg.EntBlkN + jg.EntSld2N + jg.EntSld3N + jg.EntSld4N + jg.EntSldCN +
-                jg.EntSldEN + jg.EntSldON + jg.EntSldGN + jg.t_MemN + jg.t_PLineN,
-            0);
-  EXPECT_TRUE(jg.EntNo.empty());
-  EXPECT_TRUE(jg.EntLine.empty());
-  ASSERT_EQ(jg.IPoints.size(), 100u);
-  for (const TJwwIndPoint& p : jg.IPoints) {
-    EXPECT_FALSE(p.flg);
-    EXPECT_EQ(p.x, 0);
-    EXPECT_EQ(p.y, 0);
-    EXPECT_EQ(p.sta, 0);
+// What a caller meets in a new object, and again after DataInit, however the object was used
+// before (a file full of settings read, text kinds, names, points, thousands of entities): each
+// row is one behaviour, described as a line so that the two objects can be compared.
+struct DefaultCase {
+  const char* what;
+  std::string (*probe)(TJGdata&);
+  std::string want;
+};
+
+std::string Joined(const TJGdata& jg) {
+  std::string r;
+  for (int i = 0; i < jg.t_MemN; ++i) {
+    if (i > 0) r += '|';
+    r += Utf16ToUtf8(jg.t_Mem[static_cast<std::size_t>(i)]);
   }
-  EXPECT_EQ(jg.w_Font, u"<ＭＳ ゴシック>");
-  EXPECT_EQ(jg.w_Font.size(), 9u);
-  EXPECT_TRUE(jg.CurFont.empty());
-  EXPECT_EQ(jg.ZumenXsize, 1189.0);
-  EXPECT_EQ(jg.ZumenYsize, 841.0);
-  for (int k = 1; k <= 10; ++k) {
-    EXPECT_EQ(jg.Mojisyu[k].mw, 3.0);
-    EXPECT_EQ(jg.Mojisyu[k].mh, 3.0);
-    EXPECT_EQ(jg.Mojisyu[k].md, 0.0);
-    EXPECT_EQ(jg.Mojisyu[k].mc, 2);
-  }
-  for (double s : jg.LGrpScale) EXPECT_EQ(s, 1.0);
-  for (int k = 1; k <= 356; ++k) EXPECT_EQ(jg.RGB[k], 0);
-  EXPECT_EQ(jg.LGrpStat.size(), 16u);
-  EXPECT_EQ(jg.LGrpName.size(), 16u);
-  EXPECT_EQ(jg.LayStat.size(), 256u);
-  EXPECT_EQ(jg.LayName.size(), 256u);
-  // The attribute state and the host's current values.
-  EXPECT_TRUE(jg.w_FlgLGrp && jg.w_FlgLay && jg.w_FlgCol && jg.w_FlgLtp && jg.w_FlgWid &&
-              jg.w_FlgMjs && jg.w_FlgMbs && jg.w_FlgFont && jg.w_FlgPCol && jg.w_FlgSCol);
-  EXPECT_EQ(jg.w_Col, 1);
-  EXPECT_EQ(jg.w_Ltp, 1);
-  EXPECT_EQ(jg.w_Mjs, 1);
-  EXPECT_EQ(jg.w_MjsW, 2.0);
-  EXPECT_EQ(jg.w_MjsH, 2.0);
-  EXPECT_EQ(jg.w_MjsC, 1);
-  EXPECT_EQ(jg.w_PtCol, 1);
-  EXPECT_EQ(jg.CurCol, 1);
-  EXPECT_EQ(jg.CurLtp, 1);
-  EXPECT_EQ(jg.CurMjs, 1);
-  EXPECT_EQ(jg.CurMjsW, 2.0);
-  EXPECT_EQ(jg.CurMjsC, 1);
-  // The dimension line in waiting.
-  const TJwwEntLine& s = jg.EntSunLine;
-  EXPECT_EQ(s.att.Col, 1);
-  EXPECT_EQ(s.att.Ltp, 1);
-  EXPECT_EQ(s.att.IPNo + s.att.LGrp + s.att.Lay + s.att.Wid + s.att.Attr + s.CrvNo, 0);
-  EXPECT_EQ(s.x1, 0.0);
-  EXPECT_EQ(s.y1, 0.0);
-  EXPECT_EQ(s.x2, 1.0);
-  EXPECT_EQ(s.y2, 0.0);
+  return r;
 }
 
-TEST(Store, DataInitRestoresDefaultsKeepsRGBAndReleasesMemory) {
-  TJGdata jg;
-  for (int k = 0; k < 3000; ++k) jg.ParseTempLine(u"0 0 1 1");
-  jg.ParseTempLine(u"hrgb 1 2 3 4 5 6 7 8");
-  jg.ParseTempLine(u"lg3 2");
-  jg.ParseTempLine(u"lgn\"name");
-  jg.ParseTempLine(u"hp1 5 5");
-  jg.ParseTempLine(u"cn$X");
-  jg.DataInit();
-  EXPECT_EQ(jg.EntN, 0);
-  EXPECT_EQ(jg.EntLineN, 0);
-  EXPECT_EQ(jg.EntLine.capacity(), 0u);
-  EXPECT_EQ(jg.EntNo.capacity(), 0u);
-  EXPECT_EQ(jg.w_LGrp, 0);
-  EXPECT_TRUE(jg.w_FlgLGrp);
-  EXPECT_EQ(jg.LGrpStat[3], 0);
-  EXPECT_EQ(jg.LGrpName[3], u"");
-  EXPECT_FALSE(jg.IPoints[1].flg);
-  EXPECT_EQ(jg.w_Font, u"<ＭＳ ゴシック>");
-  EXPECT_TRUE(jg.CurFont.empty());
-  // The host's colour table survives.
-  EXPECT_EQ(jg.RGB[1], 1);
-  EXPECT_EQ(jg.RGB[8], 8);
-}
+const DefaultCase kDefaultCases[] = {
+    {"the first attribute commands are written even where they repeat the defaults; no widths "
+     "for a file without any",
+     [](TJGdata& g) {
+       g.S_LGrp(0), g.S_Lay(0), g.S_Col(1, 0), g.S_Ltp(1, 0), g.S_Wid(0);
+       g.S_Mjs(1, 2, 2, 0, 1, 0), g.S_Mbs(0), g.S_Font(kDefaultFont), g.S_PCol(1, 0), g.S_SCol(0);
+       return Joined(g);
+     },
+     "lg0|ly0|lc1|lt1|cn1|cc0|cn\"$<ＭＳ ゴシック>|pn1|lc10 0"},
+    {"a text appended with nothing set: kind 1 at the host's sizes 3 x 3, colour 2, the default "
+     "font",
+     [](TJGdata& g) {
+       g.A_Text(0, 0, 0, 1, 0, u"t");
+       const TJwwEntText& t = g.EntText[0];
+       return std::to_string(t.cn) + " " + std::to_string(t.mw) + " " + std::to_string(t.mh) + " " +
+              std::to_string(t.md) + " col " + std::to_string(t.att.Col) + " code " +
+              std::to_string(t.cc) + " " + Utf16ToUtf8(t.fo);
+     },
+     "1 3.000000 3.000000 0.000000 col 2 code 0 <ＭＳ ゴシック>"},
+    {"a dimension read without its line gets the line (0, 0) (1, 0) in colour 1, type 1",
+     [](TJGdata& g) {
+       g.ParseTempLine(u"msg");
+       g.ParseTempLine(u"cs 5 5 1 0 \"d");
+       const TJwwEntLine& l = g.EntDim[0].lin;
+       return std::to_string(l.x1) + " " + std::to_string(l.y1) + " " + std::to_string(l.x2) + " " +
+              std::to_string(l.y2) + " col " + std::to_string(l.att.Col) + " type " +
+              std::to_string(l.att.Ltp);
+     },
+     "0.000000 0.000000 1.000000 0.000000 col 1 type 1"},
+    {"the host's values the tool restores: group 0, layer 0, colour 1, type 1, width 0, kind 1",
+     [](TJGdata& g) {
+       return std::to_string(g.CurLGrp) + " " + std::to_string(g.CurLay) + " " +
+              std::to_string(g.CurCol) + " " + std::to_string(g.CurLtp) + " " +
+              std::to_string(g.CurWid) + " " + std::to_string(g.CurMjs) + " font '" +
+              Utf16ToUtf8(g.CurFont) + "'";
+     },
+     "0 0 1 1 0 1 font ''"},
+    {"an A0 sheet at scale 1 in every layer group",
+     [](TJGdata& g) {
+       std::string r = std::to_string(g.ZumenXsize) + " x " + std::to_string(g.ZumenYsize);
+       for (double s : g.LGrpScale) r += s == 1.0 ? "" : " not 1";
+       return r;
+     },
+     "1189.000000 x 841.000000"},
+    {"nothing picked, stored or buffered; room for 99 points, 16 groups of 16 layers",
+     [](TJGdata& g) {
+       int picked = g.IPointN;
+       for (const TJwwIndPoint& p : g.IPoints) picked += p.flg;
+       return std::to_string(picked) + " " + std::to_string(g.EntN) + " " +
+              std::to_string(g.t_MemN) + " " + std::to_string(g.EntNo.capacity()) + " " +
+              std::to_string(g.IPoints.size()) + " " + std::to_string(g.LGrpName.size()) + " " +
+              std::to_string(g.LayName.size()) + " " + std::to_string(g.LayStat[255]);
+     },
+     "0 0 0 0 100 16 256 0"},
+};
 
-TEST(Store, GrowthInBlocksOf1000) {
-  TJGdata jg;
-  jg.ParseTempLine(u"0 0 1 1");
-  EXPECT_EQ(jg.EntLineN, 1);
-  EXPECT_EQ(jg.EntLine.size(), 1000u);
-  ASSERT_EQ(jg.EntN, 1);
-  EXPECT_EQ(jg.EntNo[0].yn, kEntLine);
-  EXPECT_EQ(jg.EntNo[0].no, 0);
-  EXPECT_EQ(jg.EntNo.size(), 1000u);
-  for (int k = 2; k <= 1000; ++k) jg.ParseTempLine(u"0 0 1 1");
-  EXPECT_EQ(jg.EntLineN, 1000);
-  EXPECT_EQ(jg.EntLine.size(), 1000u);
-  EXPECT_EQ(jg.EntNo.size(), 1000u);
-  jg.ParseTempLine(u"5 6 7 8");
-  EXPECT_EQ(jg.EntLineN, 1001);
-  EXPECT_EQ(jg.EntLine.size(), 2000u);
-  EXPECT_EQ(jg.EntNo.size(), 2000u);
-  EXPECT_EQ(jg.EntLine[1000].x1, 5);
-  EXPECT_EQ(jg.EntLine[1000].y2, 8);
-  EXPECT_EQ(jg.EntNo[1000].no, 1000);
-  EXPECT_EQ(jg.EntLine[1001].x1, 0);  // spare entries are cleared
+TEST(Store, NewAndReinitialisedObjectsBehaveAlike) {
+  for (const DefaultCase& c : kDefaultCases) {
+    TJGdata fresh;
+    EXPECT_EQ(c.probe(fresh), c.want) << "new: " << c.what;
+
+    TJGdata used;
+    for (const char16_t* line : {u"hk 30",
+                                 u"hs 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2",
+                                 u"hzs 420 297",
+                                 u"hcw 9 9 9 9 9 9 9 9 9 9",
+                                 u"hcc 7 7 7 7 7 7 7 7 7 7",
+                                 u"hrgb 1 2 3 4 5 6 7 8",
+                                 u"lgF 1",
+                                 u"lgn\"g",
+                                 u"lyF 1",
+                                 u"lyn\"l",
+                                 u"lc5",
+                                 u"lt3",
+                                 u"lw4",
+                                 u"cn$F",
+                                 u"cn4",
+                                 u"cc5",
+                                 u"hp1 5 5",
+                                 u"bz",
+                                 u"msg",
+                                 u"2 2 3 3",
+                                 u"cs 0 0 1 0 \"x"})
+      used.ParseTempLine(line);
+    for (int k = 0; k < 3000; ++k) used.ParseTempLine(u"0 0 1 1");
+    used.S_Line(0, 0, 1, 1);
+    used.DataInit();
+    EXPECT_EQ(c.probe(used), c.want) << "after DataInit: " << c.what;
+    // The host's colour table alone survives.
+    EXPECT_EQ(used.RGB[8], 8);
+  }
 }
 
 TEST(Store, OrderListFollowsStoring) {
@@ -195,17 +201,6 @@ TEST(Store, DataFreeReleasesArraysAndKeepsCounts) {
   EXPECT_TRUE(jg.LGrpName.empty());
   EXPECT_TRUE(jg.LayStat.empty());
   EXPECT_TRUE(jg.LayName.empty());
-}
-
-TEST(Store, AddEntNoAtTheLimitOfItsCount) {
-  // A count beyond the array (set by hand) is brought back to the array first: counting on
-  // neither overflows nor asks for an array of the count's size.
-  TJGdata jg;
-  jg.EntN = INT_MAX;
-  jg.AddEntNo(kEntLine, 0);
-  ASSERT_EQ(jg.EntN, 1);
-  EXPECT_EQ(jg.EntNo.size(), 1000u);
-  EXPECT_EQ(jg.EntNo[0].yn, kEntLine);
 }
 
 }  // namespace

@@ -3,5 +3,6 @@
 set -eu
 dir=$1
 cd "$(dirname "$0")/../.."
-[ -f "$dir/CMakeCache.txt" ] || cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$dir" --target w326 jgtool differential -j4
+# The generator is the presets' (Ninja): a folder made here may later be configured by a preset.
+[ -f "$dir/CMakeCache.txt" ] || cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$dir" --target w326 jgtool differential

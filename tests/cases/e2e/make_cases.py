@@ -489,6 +489,8 @@ case("r7-angle", ["/R7", "60"], host(), out=START + [endless(*P2, rad(d + 60), T
 case("r7-bad-angle", ["/R7", "6O"], host(), out=START + [endless(*P2, rad(d), True)])
 case("r8-point", ["/R8"], host(), out=START + ["pn9", "pt " + nums(P1)])
 case("r9-circle", ["/R9"], host(), out=START + ["ci 120 250 100"])
+case("r9-radius-beyond-the-largest", ["/R9"], host(p1=(-1e200, 0.0), p2=(1e200, 0.0)), out=START,
+     comment="a radius that is no finite number: no circle, and no INF in the host's file")
 case("r9-settings", ["/R9"], host(), datin=dat(L3=3, L4=10, L5=19, L6=25),
      datout=dat(L3=3, L4=10, L5=19, L6=25),
      out=["lg3", "lyA", "lc9", "lt31", "lw25", "ci 120 250 100", "lg2", "ly5"],
@@ -501,7 +503,7 @@ case("r9-utf8-host", ["/R9"],
 case("unknown-switch", ["/r1"], host(), datin=dat(L3=3), datout=dat(L3=3),
      out=["lg3", "ly5", "lc9", "lt1", "lw0", "lg2"],
      comment="switches are case-sensitive: nothing drawn, the restoring command written")
-case("r18-not-a-switch", ["/R18"], host(), out=START,
+case("r99-not-a-switch", ["/R99"], host(), out=START,
      comment="a number beyond the switches: nothing drawn")
 
 # "/R15": the first two lines; a third is not looked at. As with PE, coordinates of five digits
@@ -725,6 +727,263 @@ case("param-cancel-restores", ["/R13"], host(), datin=dat(L3=3, L4=4), datout=da
 case("param-close-box-restores", ["/R11"], host(), datin=dat(L4=4), datout=dat(L4=4),
      stdin="", out=["lg2", "ly4", "lc9", "lt1", "lw0", "ly5"],
      comment="the close box with a layer of the settings: the host's own layer comes back")
+
+# ---- "/R18" to "/R20", "/R22": tangents common to two circles, circles through three points,
+# perpendicular bisectors, centres ----
+def scaled_tol(*vals):
+    return max(1e-10, 1e-12 * max([1.0] + [abs(v) for v in vals]))
+
+
+def line_dist(P, th, Q):
+    """Distance of Q from the line through P at the angle th."""
+    return abs((Q[0] - P[0]) * math.sin(th) - (Q[1] - P[1]) * math.cos(th))
+
+
+def common_tangents(circles):
+    """circles: (cx, cy, r) in the order the tool takes them (circles, then circular arcs)."""
+    if len(circles) < 2:
+        return []
+    (x1, y1, r1), (x2, y2, r2) = circles[0], circles[1]
+    if r1 <= 1e-10 or r2 <= 1e-10:
+        return []
+    tol = scaled_tol(x1, y1, x2, y2, r1, r2)
+    d = pdist(x1, y1, x2, y2)
+    if d <= tol:
+        return []
+    u = ((x2 - x1) / d, (y2 - y1) / d)
+    rot = (-u[1], u[0])
+    found = []  # (T1, T2, n)
+
+    def two(e, inner):
+        for sgn in (1.0, -1.0):
+            k = sgn * math.sqrt(1 - e * e)
+            n = (e * u[0] + k * rot[0], e * u[1] + k * rot[1])
+            T1 = (x1 + r1 * n[0], y1 + r1 * n[1])
+            T2 = ((x2 - r2 * n[0], y2 - r2 * n[1]) if inner else (x2 + r2 * n[0], y2 + r2 * n[1]))
+            found.append((T1, T2, n))
+
+    g = d - abs(r1 - r2)
+    if g > tol:
+        two((r1 - r2) / d, False)
+    elif abs(g) <= tol:
+        n = u if r1 >= r2 else (-u[0], -u[1])
+        T = (x1 + r1 * n[0], y1 + r1 * n[1])
+        found.append((T, T, n))
+    g = d - (r1 + r2)
+    if g > tol:
+        two((r1 + r2) / d, True)
+    elif abs(g) <= tol:
+        T = (x1 + r1 * u[0], y1 + r1 * u[1])
+        found.append((T, T, u))
+    out = []
+    for T1, T2, n in found:
+        M = ((T1[0] + T2[0]) / 2, (T1[1] + T2[1]) / 2)
+        th = line_angle(-n[1], n[0])
+        # The line touches both circles: each centre lies its radius away from it.
+        for (cx, cy, r) in circles[:2]:
+            assert abs(line_dist(M, th, (cx, cy)) - r) <= 1e-9 * max(1.0, d, r1, r2)
+        out.append(endless(*M, th, True))
+    return out
+
+
+def circle_through(p1, p2, p3):
+    tol = scaled_tol(*p1, *p2, *p3)
+    b = (p2[0] - p1[0], p2[1] - p1[1])
+    c = (p3[0] - p1[0], p3[1] - p1[1])
+    D = 2 * (b[0] * c[1] - b[1] * c[0])
+    lb, lc = math.hypot(*b), math.hypot(*c)
+    if lb <= tol or lc <= tol or math.hypot(c[0] - b[0], c[1] - b[1]) <= tol:
+        return []
+    if abs(D) <= 2e-10 * lb * lc:
+        return []
+    bb, cc = b[0] * b[0] + b[1] * b[1], c[0] * c[0] + c[1] * c[1]
+    ux = (c[1] * bb - b[1] * cc) / D
+    uy = (b[0] * cc - c[0] * bb) / D
+    r = math.sqrt(ux * ux + uy * uy)
+    centre = (p1[0] + ux, p1[1] + uy)
+    for p in (p1, p2, p3):  # through all three
+        assert abs(math.hypot(p[0] - centre[0], p[1] - centre[1]) - r) <= 1e-9 * max(1.0, r)
+    return ["ci " + nums([centre[0], centre[1], r])]
+
+
+def perpendicular_bisector(p1, p2):
+    if pdist(*p1, *p2) <= scaled_tol(*p1, *p2):
+        return []
+    M = (p1[0] + (p2[0] - p1[0]) / 2, p1[1] + (p2[1] - p1[1]) / 2)
+    th = rad(line_angle_deg(p2[0] - p1[0], p2[1] - p1[1]) + 90)
+    # As far from one point as from the other.
+    assert abs(line_dist(M, th - HALF_PI, p1) - line_dist(M, th - HALF_PI, p2)) <= 1e-9 * max(
+        1.0, pdist(*p1, *p2))
+    return [endless(*M, th, True), "bz", "pn9", "pt " + nums(M)]
+
+
+def centre_points(curves):
+    """curves: (cx, cy, r), circles first, then arcs, in store order."""
+    tol = scaled_tol(*[v for c in curves for v in c])
+    out, seen = ["bz", "pn9"], []
+    for (cx, cy, _r) in curves:
+        if any(math.hypot(cx - x, cy - y) <= tol for (x, y) in seen):
+            continue
+        seen.append((cx, cy))
+        out.append("pt " + nums([cx, cy]))
+    return out
+
+
+def circles_host(circles, arcs=()):
+    return host(lines=(), extra=["ci " + nums(c) for c in circles] + [curve_record(a) for a in arcs])
+
+
+C_A = shifted(100.0, 100.0) + (40.0,)
+# The five ways two circles lie: apart, touching from outside, crossing, touching from inside,
+# one inside the other; and touching to within the scaled tolerance far from the origin.
+for name, second, count in [
+        ("apart", shifted(250.0, 160.0) + (25.0,), 4),
+        ("touching-outside", shifted(160.0, 180.0) + (60.0,), 3),
+        ("crossing", shifted(150.0, 100.0) + (30.0,), 2),
+        ("touching-inside", shifted(120.0, 100.0) + (20.0,), 1),
+        ("one-inside-the-other", shifted(110.0, 105.0) + (10.0,), 0)]:
+    ans = common_tangents([C_A, second])
+    assert len(ans) == count, (name, len(ans))
+    case(f"r18-{name}", ["/R18"], circles_host([C_A, second]), out=START + ans,
+         comment=f"two circles {name.replace('-', ' ')}: {count} common tangents")
+NEAR_1 = (5000000.0, 2000000.0, 300.0)
+NEAR_2 = (5000500.0000001, 2000000.0, 200.0)  # 1e-7 beyond touching: within 1e-12 of 5e6
+ans = common_tangents([NEAR_1, NEAR_2])
+assert len(ans) == 3
+case("r18-touching-within-tol", ["/R18"], circles_host([NEAR_1, NEAR_2]), out=START + ans,
+     comment="circles touching to 15 digits far from the origin: the tangent where they touch")
+ARC_CIRCLE = shifted(250.0, 160.0) + (25.0, 1.0, 0.0, 30.0, 60.0)
+ELLIPSE_ARC = shifted(0.0, 0.0) + (25.0, 0.5, 0.0, 0.0, 360.0)
+case("r18-arc-taken-whole", ["/R18"], circles_host([C_A], [ELLIPSE_ARC, ARC_CIRCLE]),
+     out=START + common_tangents([C_A, ARC_CIRCLE[:3]]),
+     comment="the circle and the circular arc taken whole; the elliptic arc is left out")
+case("r18-concentric", ["/R18"], circles_host([C_A, C_A[:2] + (10.0,)]), out=START,
+     comment="concentric circles: no common tangent")
+case("r18-one-circle", ["/R18"], circles_host([C_A]), out=START, comment="one circle: nothing")
+
+T1, T2, T3 = (120.0, 250.0), (180.0, 330.0), (260.0, 200.0)
+
+
+def three_points(p1, p2, p3):
+    return host(p1=p1, p2=p2, extra=["hp3 " + nums(p3)])
+
+
+case("r19-circle", ["/R19"], three_points(T1, T2, T3), out=START + circle_through(T1, T2, T3))
+FAR3 = [(x + 1e7, y - 3e7) for (x, y) in (T1, T2, T3)]
+case("r19-far-from-the-origin", ["/R19"], three_points(*FAR3), out=START + circle_through(*FAR3),
+     comment="the same three points 3e7 from the origin")
+for name, pts in [("collinear", (T1, (150.0, 290.0), T2)), ("coinciding", (T1, T1, T3)),
+                  ("all-equal", (T1, T1, T1))]:
+    assert circle_through(*pts) == []
+    case(f"r19-{name}", ["/R19"], three_points(*pts), out=START,
+         comment=f"three points {name.replace('-', ' ')}: no circle")
+case("r19-no-third-point", ["/R19"], host(), out=START + circle_through(P1, P2, (0.0, 0.0)),
+     comment="a point the host did not write is (0, 0)")
+
+case("r20-bisector", ["/R20"], host(), out=START + perpendicular_bisector(P1, P2))
+HUGE1, HUGE2 = (1.5e308, 1.6e308), (1.7e308, 1.2e308)
+M_HUGE = (HUGE1[0] + (HUGE2[0] - HUGE1[0]) / 2, HUGE1[1] + (HUGE2[1] - HUGE1[1]) / 2)
+assert math.isinf(HUGE1[0] + HUGE2[0]) and all(math.isfinite(v) for v in M_HUGE)
+case("r20-no-overflow", ["/R20"], host(p1=HUGE1, p2=HUGE2),
+     out=START + ["bz", "pn9", "pt " + nums(M_HUGE)],
+     comment="points near the largest number: the midpoint from point 1, not their mean; the "
+             "endless line there has no length left at that scale and is dropped")
+case("r20-equal-points", ["/R20"], host(p1=P1, p2=P1), out=START,
+     comment="P1 = P2: no bisector")
+
+CENTRES = [shifted(50.0, 50.0) + (10.0,), shifted(150.0, 50.0) + (20.0,),
+           shifted(50.0, 50.0) + (30.0,)]
+CENTRE_ARCS = [shifted(150.0, 50.0) + (5.0, 1.0, 0.0, 0.0, 90.0),
+               shifted(300.0, 10.0) + (5.0, 0.5, 30.0, 10.0, 200.0)]
+case("r22-centres", ["/R22"], circles_host(CENTRES, CENTRE_ARCS),
+     out=START + centre_points([c[:3] for c in CENTRES + CENTRE_ARCS]),
+     comment="circles, then arcs; a centre already written is not written again")
+case("r22-no-curve", ["/R22"], host(), out=START + ["bz", "pn9"], comment="no circle or arc")
+
+
+# ---- "/R21": intersection points, from closed forms of their own (compared within "near") ----
+def seg_seg(a, b):
+    (x1, y1, x2, y2), (x3, y3, x4, y4) = a, b
+    d = (x2 - x1) * (y4 - y3) - (y2 - y1) * (x4 - x3)
+    if d == 0:
+        return []
+    t = ((x3 - x1) * (y4 - y3) - (y3 - y1) * (x4 - x3)) / d
+    u = ((x3 - x1) * (y2 - y1) - (y3 - y1) * (x2 - x1)) / d
+    return [(t, (x1 + t * (x2 - x1), y1 + t * (y2 - y1)))] if 0 <= t <= 1 and 0 <= u <= 1 else []
+
+
+def seg_circle(a, c, touching=False):
+    """Along the segment: where it meets the circle (cx, cy, r); one point for a tangent."""
+    (x1, y1, x2, y2), (cx, cy, r) = a, c
+    dx, dy = x2 - x1, y2 - y1
+    L2 = dx * dx + dy * dy
+    tm = ((cx - x1) * dx + (cy - y1) * dy) / L2  # the foot of the centre
+    h2 = r * r - ((x1 + tm * dx - cx) ** 2 + (y1 + tm * dy - cy) ** 2)
+    ts = [tm] if touching else [tm - math.sqrt(h2 / L2), tm + math.sqrt(h2 / L2)]
+    return [(t, (x1 + t * dx, y1 + t * dy)) for t in ts if -1e-12 <= t <= 1 + 1e-12]
+
+
+def angle_on(c, p):
+    return math.atan2(p[1] - c[1], p[0] - c[0]) % (2 * math.pi)
+
+
+def along_circle(c, pts):
+    return sorted(((angle_on(c, p), p) for p in pts), key=lambda x: x[0])
+
+
+def meeting_points(pairs):
+    """pairs: lists of (key, point) each, already in the order of the tool's pairs."""
+    out, seen = ["bz", "pn9"], []
+    for pts in pairs:
+        for _, p in sorted(pts, key=lambda x: x[0]):
+            if any(math.hypot(p[0] - q[0], p[1] - q[1]) <= 1e-9 for q in seen):
+                continue
+            seen.append(p)
+            out.append("pt " + nums(p))
+    return out
+
+
+# Three lines through (200, 150) and a fourth crossing them: the common point once.
+X_LINES = [(100.0, 50.0, 300.0, 250.0), (100.0, 250.0, 300.0, 50.0), (200.0, 0.0, 200.0, 300.0),
+           (50.0, 100.0, 350.0, 130.0)]
+pairs = [seg_seg(X_LINES[i], X_LINES[j]) for i in range(4) for j in range(i + 1, 4)]
+case("r21-three-lines-through-a-point", ["/R21"], host(lines=X_LINES),
+     out=START + meeting_points(pairs), near=1e-9,
+     comment="three lines through one point give it once; the fourth crosses each of them")
+# A tangent on a circle, a line ending on it, and collinear segments that overlap (none).
+CIRC = (200.0, 200.0, 50.0)
+TAN = (100.0, 250.0, 300.0, 250.0)
+ENDING = (120.0, 140.0, 200.0 - 30.0, 200.0 - 40.0)  # ends on the circle: (170, 160)
+OVER1, OVER2 = (0.0, 0.0, 100.0, 0.0), (50.0, 0.0, 150.0, 0.0)
+lines = [TAN, ENDING, OVER1, OVER2]
+pairs = []
+for i in range(4):
+    for j in range(i + 1, 4):
+        if {i, j} != {2, 3}:
+            pairs.append(seg_seg(lines[i], lines[j]))
+pairs += [seg_circle(TAN, CIRC, touching=True), seg_circle(ENDING, CIRC), [], []]
+assert len(pairs[-4]) == 1 and len(pairs[-3]) == 1
+case("r21-tangent-ending-overlapping", ["/R21"],
+     host(lines=lines, extra=["ci " + nums(CIRC)]), out=START + meeting_points(pairs), near=1e-9,
+     comment="a tangent touches the circle once, a line ending on it meets it at its end; two "
+             "segments overlapping on one carrier give no point")
+# An ellipse about the circle's centre: radius between its half axes, four points; the radius of
+# its long half axis, two. Circles come before arcs, so the points go along each circle.
+EC = (500.0, 400.0)
+A_AX, B_AX = 80.0, 40.0
+R4, R2 = 60.0, 80.0
+xs = A_AX * math.sqrt((R4 * R4 - B_AX * B_AX) / (A_AX * A_AX - B_AX * B_AX))
+ys = math.sqrt(R4 * R4 - xs * xs)
+four = [(EC[0] + sx * xs, EC[1] + sy * ys) for sx in (1, -1) for sy in (1, -1)]
+two = [(EC[0] + A_AX, EC[1]), (EC[0] - A_AX, EC[1])]
+ELL = "ci " + nums([EC[0], EC[1], A_AX, 0.0, 0.0, B_AX / A_AX, 0.0])
+case("r21-ellipse-and-circles", ["/R21"],
+     host(lines=(), extra=["ci " + nums([*EC, R4]), "ci " + nums([*EC, R2]), ELL]),
+     out=START + meeting_points([[], along_circle(EC, four), along_circle(EC, two)]), near=1e-8,
+     comment="an ellipse crossing a circle in four points and touching another in two")
+case("r21-nothing-picked", ["/R21"], host(lines=()), out=START + ["bz", "pn9"],
+     comment="nothing picked: no point")
+
 
 # ---- the settings page and the settings file ----
 case("no-argument", [], host(), stdin="", out=None, datout=DEFAULT_DAT,

@@ -1,0 +1,421 @@
+// Where two shapes meet (Intersections.h). Segments with segments, segments with conics and
+// circles with circles by closed forms; any pair with an ellipse through the polynomial of degree
+// four that the first curve's parameter gives in the second curve's equation, whose real roots
+// and turning points are isolated one by one, so no crossing and no touch can slip between
+// samples.
+#include "Intersections.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Mathx.h"
+#include "MyFunc.h"
+#include "Tolerances.h"
+
+namespace {
+
+double DegToRad(double deg) {
+  return deg / 180 * kPi;
+}
+
+// ---- the conic's own frame, where it is the circle of radius |r| about the origin ----
+
+struct TFrame {
+  TPoint c;
+  double kc = 1, ks = 0;  // cosine and sine of the tilt, as RotatePoint takes them
+  double r = 1, he = 1;
+
+  explicit TFrame(const TConic& k) : c(k.c), r(k.r), he(k.he) {
+    const double t = k.ka * kPi / 180;
+    kc = mathx::Cos(t);
+    ks = mathx::Sin(t);
+  }
+  // A vector of the drawing turned back by the tilt and stretched across by 1 / he.
+  TPoint Vec(TPoint v) const { return {v.x * kc + v.y * ks, (-v.x * ks + v.y * kc) / he}; }
+  TPoint Of(TPoint p) const { return Vec(p - c); }
+  // The parameter angle of a point of the frame, in (-pi, pi]: (r cos t, r sin t) is the point.
+  double ParamOf(TPoint q) const {
+    return r > 0 ? mathx::Atan2(q.y, q.x) : mathx::Atan2(-q.y, -q.x);
+  }
+  // How far a point of the drawing lies off the curve, outside positive: the radial distance in
+  // the frame over the length of its gradient in the drawing, which is the true distance to first
+  // order (all that is asked of it: telling a gap of tol from one of 2 tol).
+  double Gap(TPoint p) const {
+    const TPoint q = Of(p);
+    const double n = Length(q);
+    if (n == 0) return -std::fabs(r) * std::min(1.0, std::fabs(he));
+    const double gx = q.x / n, gy = q.y / (n * he);
+    return (n - std::fabs(r)) / std::sqrt(gx * gx + gy * gy);
+  }
+};
+
+// The parameter of a point of a conic measured from where the shape starts: [0, 2 pi) from 0 on a
+// whole conic; from sa on an arc, points a little before sa (within tol of its start) negative.
+double FromStart(const TConic& k, double t) {
+  const double t0 = k.whole ? 0 : DegToRad(k.sa);
+  double rel = std::fmod(t - t0, kTwoPi);
+  if (rel < 0) rel += kTwoPi;
+  if (!k.whole && rel > (DegToRad(k.span) + kTwoPi) / 2) rel -= kTwoPi;
+  return rel;
+}
+
+double ConicParamOf(const TConic& k, TPoint p) {
+  const TFrame f(k);
+  return f.ParamOf(f.Of(p));
+}
+
+// ---- on a shape, along a shape ----
+
+double SegmentDistance(const TSegment& s, TPoint p) {
+  const TPoint d = s.b - s.a;
+  double u = Dot(p - s.a, d) / Dot(d, d);
+  u = std::clamp(u, 0.0, 1.0);
+  return Distance(p, s.a + u * d);
+}
+
+// Whether p, a point near the shape's segment or curve, lies on the shape's part of it.
+bool OnShape(const TShape& s, TPoint p, double tol) {
+  if (s.isSegment) return SegmentDistance(s.seg, p) <= tol;
+  const TConic& k = s.conic;
+  if (k.whole) return true;
+  const double rel = FromStart(k, ConicParamOf(k, p));
+  if (rel >= 0 && rel <= DegToRad(k.span)) return true;
+  const double t0 = DegToRad(k.sa);
+  return Distance(p, ConicPoint(k, t0)) <= tol ||
+         Distance(p, ConicPoint(k, t0 + DegToRad(k.span))) <= tol;
+}
+
+double Along(const TShape& s, TPoint p) {
+  if (s.isSegment) return Dot(p - s.seg.a, s.seg.b - s.seg.a);
+  return FromStart(s.conic, ConicParamOf(s.conic, p));
+}
+
+// The points of both shapes, in order along the first, none within tol of an earlier one.
+std::vector<TPoint> Arrange(const TShape& first, const TShape& second, std::vector<TPoint> pts,
+                            double tol) {
+  std::vector<std::pair<double, TPoint>> keyed;
+  for (const TPoint p : pts)
+    if (IsFinite(p) && OnShape(first, p, tol) && OnShape(second, p, tol))
+      keyed.push_back({Along(first, p), p});
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<TPoint> out;
+  for (const auto& [key, p] : keyed) {
+    bool seen = false;
+    for (const TPoint q : out) seen = seen || Distance(p, q) <= tol;
+    if (!seen) out.push_back(p);
+  }
+  return out;
+}
+
+// ---- segment and segment ----
+
+std::vector<TPoint> SegmentSegment(const TSegment& a, const TSegment& b, double tol) {
+  const TPoint da = a.b - a.a, db = b.b - b.a;
+  const double la = Length(da), lb = Length(db);
+  const TPoint ua = da / la, ub = db / lb;
+  const auto offA = [&](TPoint p) { return std::fabs(Cross(ua, p - a.a)); };
+  const auto offB = [&](TPoint p) { return std::fabs(Cross(ub, p - b.a)); };
+  if ((offA(b.a) <= tol && offA(b.b) <= tol) || (offB(a.a) <= tol && offB(a.b) <= tol)) {
+    // One carrier: the two pieces of it, measured along the longer segment.
+    const TSegment& base = la >= lb ? a : b;
+    const TPoint u = la >= lb ? ua : ub;
+    const auto at = [&](TPoint p) { return Dot(p - base.a, u); };
+    const double a0 = at(a.a), a1 = at(a.b), b0 = at(b.a), b1 = at(b.b);
+    const double lo = std::max(std::min(a0, a1), std::min(b0, b1));
+    const double hi = std::min(std::max(a0, a1), std::max(b0, b1));
+    if (hi - lo > tol || hi - lo < -tol) return {};  // a shared piece, or apart
+    return {base.a + ((lo + hi) / 2) * u};
+  }
+  const double c = Cross(da, db);
+  if (c == 0) return {};
+  const double s = Cross(b.a - a.a, db) / c;
+  return {a.a + s * da};
+}
+
+// ---- segment and conic ----
+
+// In the conic's frame the segment's carrier passes its foot m, the point nearest the centre, and
+// meets the circle of radius R at m +- sqrt(R^2 - |m|^2) along it: written about the foot the
+// quadratic has no cancellation, where from a far end it would lose everything a long line
+// passing a small circle has.
+std::vector<TPoint> SegmentConic(const TSegment& s, const TConic& k, double tol) {
+  const TFrame f(k);
+  const TPoint p0 = f.Of(s.a);
+  const TPoint d = f.Vec(s.b - s.a);
+  const double dd = Dot(d, d);
+  const double sf = -Dot(p0, d) / dd;
+  const TPoint m = p0 + sf * d;
+  const double h = Length(m), rr = std::fabs(k.r);
+  if (h > 0) {
+    // The curve's point whose tangent runs along the carrier (an affine map keeps parallels): how
+    // far the carrier passes from it, or how deep it cuts, decides a touch.
+    const TPoint top = ConicPoint(k, f.ParamOf(m));
+    const TPoint u = (s.b - s.a) / Length(s.b - s.a);
+    if (std::fabs(Cross(u, top - s.a)) <= tol) return {top};
+  }
+  if (h >= rr) return {};
+  const double half = std::sqrt((rr - h) * (rr + h)) / std::sqrt(dd);
+  return {s.a + (sf - half) * (s.b - s.a), s.a + (sf + half) * (s.b - s.a)};
+}
+
+// ---- two arcs of one curve ----
+
+// Both conics trace the same curve (within tol everywhere). Their arcs, taken in the first one's
+// parameter, share a piece (no points) or touch at ends (a point at each).
+std::vector<TPoint> SameCurve(const TConic& a, const TConic& b, double tol) {
+  if (a.whole || b.whole) return {};
+  const double b0 = DegToRad(b.sa), wb = DegToRad(b.span);
+  const double ts = ConicParamOf(a, ConicPoint(b, b0));
+  const double te = ConicParamOf(a, ConicPoint(b, b0 + wb));
+  const double tm = ConicParamOf(a, ConicPoint(b, b0 + wb / 2));
+  const auto ccw = [](double from, double to) {
+    const double w = std::fmod(to - from, kTwoPi);
+    return w < 0 ? w + kTwoPi : w;
+  };
+  // b's arc runs the other way round in a's parameter when the two trace the curve oppositely.
+  const bool sameWay = ccw(ts, tm) < ccw(ts, te);
+  const double start = sameWay ? ts : te;
+  const double width = sameWay ? ccw(ts, te) : ccw(te, ts);
+
+  const double a0 = DegToRad(a.sa), wa = DegToRad(a.span);
+  const double d = ccw(a0, start);
+  std::vector<TPoint> pts;
+  for (const double turn : {-kTwoPi, 0.0, kTwoPi}) {
+    const double lo = std::max(0.0, d + turn), hi = std::min(wa, d + turn + width);
+    if (std::fabs(hi - lo) > kHalfPi) {
+      if (hi > lo) return {};
+      continue;
+    }
+    const bool apart = Distance(ConicPoint(a, a0 + lo), ConicPoint(a, a0 + hi)) > tol;
+    if (apart && hi > lo) return {};
+    if (!apart) pts.push_back(ConicPoint(a, a0 + (lo + hi) / 2));
+  }
+  return pts;
+}
+
+// ---- circle and circle ----
+
+std::vector<TPoint> CircleCircle(const TConic& a, const TConic& b, double tol) {
+  const double ra = std::fabs(a.r), rb = std::fabs(b.r);
+  const TPoint v = b.c - a.c;
+  const double d = Length(v);
+  if (d <= tol) return std::fabs(ra - rb) <= tol ? SameCurve(a, b, tol) : std::vector<TPoint>{};
+  const TPoint u = v / d;
+  const double outer = d - (ra + rb), inner = d - std::fabs(ra - rb);
+  if (outer > tol || inner < -tol) return {};
+  if (std::fabs(outer) <= tol) return {a.c + ra * u};
+  if (std::fabs(inner) <= tol) return {ra >= rb ? a.c + ra * u : a.c - ra * u};
+  // Along the centre line to the chord, and half the chord, without forming d^2 + ra^2 - rb^2.
+  const double x = (d + (ra - rb) * (ra + rb) / d) / 2;
+  const double h = std::sqrt(std::max(0.0, (ra - x) * (ra + x)));
+  const TPoint foot = a.c + x * u;
+  return {foot + h * Rot90(u), foot - h * Rot90(u)};
+}
+
+// ---- any two conics ----
+
+// c[0] + c[1] u + ... + c[n] u^n.
+double Poly(const double* c, int n, double u) {
+  double v = c[n];
+  for (int i = n - 1; i >= 0; --i) v = v * u + c[i];
+  return v;
+}
+
+// How closely a root of the polynomial in u = tan(t/2) is found: t = 2 atan(u) moves by at most
+// twice as much, so a point by a few units of the last place of the radius.
+constexpr double kRootWidth = 1e-16;
+
+// A root of the polynomial in [lo, hi], where its values at the ends differ in sign (or one is 0).
+double Bisect(const double* c, int n, double lo, double hi) {
+  const double flo = Poly(c, n, lo);
+  if (flo == 0) return lo;
+  if (Poly(c, n, hi) == 0) return hi;
+  while (hi - lo > kRootWidth) {
+    const double mid = lo + (hi - lo) / 2;
+    if (mid <= lo || mid >= hi) break;
+    const double fm = Poly(c, n, mid);
+    if (fm == 0) return mid;
+    if ((fm < 0) == (flo < 0)) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo + (hi - lo) / 2;
+}
+
+// The roots of the polynomial between consecutive cuts, on each of which it is monotone: at most
+// one in each piece, found wherever the sign changes.
+std::vector<double> PieceRoots(const double* c, int n, const std::vector<double>& cuts) {
+  std::vector<double> roots;
+  for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+    const double f0 = Poly(c, n, cuts[i]), f1 = Poly(c, n, cuts[i + 1]);
+    if (f0 == 0 || f1 == 0 || (f0 < 0) != (f1 < 0)) {
+      const double r = Bisect(c, n, cuts[i], cuts[i + 1]);
+      if (roots.empty() || roots.back() != r) roots.push_back(r);
+    }
+  }
+  return roots;
+}
+
+// Each half turn reaches a little into the other (u = tan(t/2) up to this, t up to 102.5 degrees
+// from its middle), so that every place of the curve lies inside one of them: a turning point
+// where they join, as at the top of an upright ellipse, is found as one.
+constexpr double kHalfReach = 1.25;
+
+// The roots of c0 + c1 u + c2 u^2 strictly inside the half turn's reach, ascending, added to
+// `cuts`.
+void AddQuadraticRoots(double c0, double c1, double c2, std::vector<double>& cuts) {
+  std::vector<double> r;
+  if (c2 == 0) {
+    if (c1 != 0) r.push_back(-c0 / c1);
+  } else {
+    const double disc = c1 * c1 - 4 * c2 * c0;
+    if (disc >= 0) {
+      const double q = -(c1 + std::copysign(std::sqrt(disc), c1)) / 2;
+      r.push_back(q / c2);
+      if (q != 0) r.push_back(c0 / q);
+    }
+  }
+  std::sort(r.begin(), r.end());
+  for (const double x : r)
+    if (x > -kHalfReach && x < kHalfReach) cuts.push_back(x);
+}
+
+// A place along the first curve where the polynomial has a root, a turning point or the end of a
+// half turn, with how far the first curve is from the second there.
+struct TEvent {
+  double t;
+  double gap;
+  int kind;  // 0 turning point, 1 root, 2 end of a half turn: the order of choice for a stretch
+};
+
+// The first curve's point (r cos t, r he sin t), turned and moved, put into the second's frame is
+// w + U cos t + V sin t; its squared length less R^2 is a trigonometric polynomial of degree two
+// in t, and over each half turn, with u = tan(t/2) about [-1, 1], (1 + u^2)^2 times it is a
+// polynomial of degree four in u with the same signs. Its turning points come from its
+// derivative's, which come from the roots of its second derivative, a quadratic: between the
+// cuts every function in the chain is monotone, so bisection finds every root and turning point.
+std::vector<TPoint> ConicConic(const TConic& a, const TConic& b, double tol) {
+  const TFrame fa(a), fb(b);
+  double x = 0, y = 0;
+  const TPoint w = fb.Vec(a.c - b.c);
+  RotatePoint(a.r, 0, 0, 0, a.ka, x, y);
+  const TPoint U = fb.Vec({x, y});
+  RotatePoint(0, a.r * a.he, 0, 0, a.ka, x, y);
+  const TPoint V = fb.Vec({x, y});
+  const double rr = std::fabs(b.r);
+  const double a0 = Dot(w, w) + (Dot(U, U) + Dot(V, V)) / 2 - rr * rr;
+  const double a1 = 2 * Dot(w, U), b1 = 2 * Dot(w, V);
+  const double a2 = (Dot(U, U) - Dot(V, V)) / 2, b2 = Dot(U, V);
+
+  std::vector<TEvent> events;
+  for (int half = 0; half < 2; ++half) {
+    // The second half turn is the first one shifted by pi: cos t and sin t change sign.
+    const double s = half == 0 ? 1 : -1;
+    const double q[5] = {a0 + s * a1 + a2, 2 * s * b1 + 4 * b2, 2 * a0 - 6 * a2,
+                         2 * s * b1 - 4 * b2, a0 - s * a1 + a2};
+    const double dq[4] = {q[1], 2 * q[2], 3 * q[3], 4 * q[4]};
+    std::vector<double> cuts{-kHalfReach};
+    AddQuadraticRoots(dq[1], 2 * dq[2], 3 * dq[3], cuts);
+    cuts.push_back(kHalfReach);
+    const std::vector<double> turns = PieceRoots(dq, 3, cuts);
+    std::vector<double> cuts1{-kHalfReach};
+    for (const double u : turns)
+      if (u > cuts1.back() && u < kHalfReach) cuts1.push_back(u);
+    cuts1.push_back(kHalfReach);
+    const auto add = [&](double u, int kind) {
+      // All on one turn from -pi/2, so that sorting puts them in order round the curve.
+      double t = 2 * mathx::Atan(u) + (half == 0 ? 0 : kPi);
+      if (t < -kHalfPi) t += kTwoPi;
+      if (t >= 3 * kHalfPi) t -= kTwoPi;
+      // The cosine and sine of t from u, without working them out: only the points chosen in
+      // the end are placed by the curve's own formula.
+      const double c = s * (1 - u * u) / (1 + u * u), sn = s * 2 * u / (1 + u * u);
+      const double x = a.r * c, y = a.r * a.he * sn;
+      const TPoint p = a.c + TPoint{x * fa.kc - y * fa.ks, x * fa.ks + y * fa.kc};
+      events.push_back({t, fb.Gap(p), kind});
+    };
+    add(-kHalfReach, 2);
+    add(kHalfReach, 2);
+    for (const double u : turns) add(u, 0);
+    for (const double u : PieceRoots(q, 4, cuts1)) add(u, 1);
+  }
+  std::sort(events.begin(), events.end(),
+            [](const TEvent& l, const TEvent& r) { return l.t < r.t; });
+
+  // Runs of events within tol of the second curve are the stretches where the curves meet (the
+  // polynomial is monotone between events, of either half turn); a run all the way round is one
+  // curve.
+  const auto near = [&](const TEvent& e) { return std::fabs(e.gap) <= tol; };
+  const auto far =
+      std::find_if(events.begin(), events.end(), [&](const TEvent& e) { return !near(e); });
+  if (far == events.end()) return SameCurve(a, b, tol);
+  std::rotate(events.begin(), far, events.end());
+  events.push_back(events.front());
+  std::vector<TPoint> pts;
+  const TEvent* best = nullptr;
+  for (const TEvent& e : events) {
+    if (!near(e)) {
+      if (best) pts.push_back(ConicPoint(a, best->t));
+      best = nullptr;
+    } else if (!best || e.kind < best->kind ||
+               (e.kind == best->kind && std::fabs(e.gap) < std::fabs(best->gap))) {
+      best = &e;
+    }
+  }
+  return pts;
+}
+
+bool IsCircle(const TConic& k) {
+  return std::fabs(std::fabs(k.he) - 1) <= kPointTol;
+}
+
+bool Usable(const TShape& s) {
+  if (s.isSegment) {
+    return IsFinite(s.seg.a) && IsFinite(s.seg.b) && Distance(s.seg.a, s.seg.b) > kPointTol;
+  }
+  const TConic& k = s.conic;
+  return IsFinite(k.c) && std::isfinite(k.r) && std::isfinite(k.he) && std::isfinite(k.ka) &&
+         std::isfinite(k.sa) && std::isfinite(k.span) && std::fabs(k.r) > kPointTol &&
+         std::fabs(k.he) > kPointTol;
+}
+
+}  // namespace
+
+TShape SegmentShape(TPoint a, TPoint b) {
+  TShape s;
+  s.seg = {a, b};
+  return s;
+}
+
+TShape ConicShape(const TConic& c) {
+  TShape s;
+  s.isSegment = false;
+  s.conic = c;
+  return s;
+}
+
+TPoint ConicPoint(const TConic& c, double t) {
+  double x = 0, y = 0;
+  RotatePoint(c.r * mathx::Cos(t), c.r * c.he * mathx::Sin(t), 0, 0, c.ka, x, y);
+  return c.c + TPoint{x, y};
+}
+
+std::vector<TPoint> Intersections(const TShape& first, const TShape& second, double tol) {
+  if (!Usable(first) || !Usable(second)) return {};
+  std::vector<TPoint> pts;
+  if (first.isSegment && second.isSegment) {
+    pts = SegmentSegment(first.seg, second.seg, tol);
+  } else if (first.isSegment) {
+    pts = SegmentConic(first.seg, second.conic, tol);
+  } else if (second.isSegment) {
+    pts = SegmentConic(second.seg, first.conic, tol);
+  } else if (IsCircle(first.conic) && IsCircle(second.conic)) {
+    pts = CircleCircle(first.conic, second.conic, tol);
+  } else {
+    pts = ConicConic(first.conic, second.conic, tol);
+  }
+  return Arrange(first, second, std::move(pts), tol);
+}
