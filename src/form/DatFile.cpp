@@ -1,7 +1,9 @@
 // The settings file beside the executable: the window position, the settings of the settings
 // page and the last parameters of each parameter command, one value a line.
 #include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Constructions.h"
@@ -9,6 +11,7 @@
 #include "MyFunc.h"
 #include "Platform.h"
 #include "Unit1.h"
+#include "Utf.h"
 
 namespace {
 
@@ -41,6 +44,14 @@ std::array<TDatSlot, kDatLines> DatSlots(TForm1& f) {
   return slots;
 }
 
+// The size in bytes of the file a save of `lines` writes: UTF-8 behind its byte-order mark, each
+// line followed by CR LF.
+std::uint64_t SavedSize(const std::vector<std::u16string>& lines) {
+  std::uint64_t bytes = 3;
+  for (const std::u16string& line : lines) bytes += Utf16ToUtf8(line).size() + 2;
+  return bytes;
+}
+
 }  // namespace
 
 void TForm1::OpenDatFile() {
@@ -49,14 +60,24 @@ void TForm1::OpenDatFile() {
     if (s.i) *s.i = static_cast<int>(s.def);
     if (s.d) *s.d = s.def;
   }
+  datUnread_ = false;
+  datAsSaved_.clear();
 
   if (!FileFound(DatFile)) return;
   std::vector<std::u16string> lines;
   platform::Encoding encoding = platform::Encoding::Ansi;
+  std::uint64_t size = 0;
   try {
-    if (!platform::LoadTextLines(DatFile, lines, encoding)) return;
+    const platform::LineSink sink([&](std::u16string_view line) { lines.emplace_back(line); },
+                                  [&](std::uint64_t bytes) { size = bytes; });
+    if (!platform::LoadTextFile(DatFile, encoding, sink)) {
+      // The defaults stand for this run, but the user's settings are there: never saved over.
+      datUnread_ = true;
+      return;
+    }
   } catch (...) {
-    return;  // the defaults stand
+    datUnread_ = true;
+    return;
   }
 
   // A missing line keeps its default; a line that is there but is no number gives 0; lines
@@ -65,18 +86,29 @@ void TForm1::OpenDatFile() {
     if (slots[k].i) *slots[k].i = StrToIntZero(lines[k]);
     if (slots[k].d) *slots[k].d = StrToFloatZero(lines[k]);
   }
+  // The file holds byte for byte what a save of these lines writes when it is UTF-8 and as long
+  // as that: every one of the 19 line ends is then a CR LF, and nothing follows them.
+  if (encoding == platform::Encoding::Utf8 && lines.size() == kDatLines && size == SavedSize(lines))
+    datAsSaved_ = std::move(lines);
 }
 
 void TForm1::SaveDatFile() {
+  // Settings that could not be read (a file held by another program for longer than the reads
+  // wait) are never replaced by the defaults this run had to use.
+  if (datUnread_) return;
   try {
-    std::array<std::u16string, kDatLines> lines;
+    std::vector<std::u16string> lines(kDatLines);
     const std::array<TDatSlot, kDatLines> slots = DatSlots(*this);
     for (std::size_t k = 0; k < kDatLines; ++k) {
       lines[k] = slots[k].i ? IntToText(*slots[k].i) : FloatToText(*slots[k].d);
     }
+    // Nothing changed: the file stays as it is, unflushed and unreplaced, which on a slow disk
+    // saves tens of milliseconds and wakes no scanner or sync client.
+    if (lines == datAsSaved_) return;
     // Replaced whole or not at all: a save that fails (a full disk, a quota) leaves the settings
     // of the last run as they were, rather than none.
-    platform::SaveTextLines(DatFile, lines.data(), lines.size(), true);
+    if (platform::SaveTextLines(DatFile, lines.data(), lines.size(), true))
+      datAsSaved_ = std::move(lines);
   } catch (...) {
   }
 }

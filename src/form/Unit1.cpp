@@ -8,6 +8,7 @@
 #include "Constructions.h"
 #include "MyFunc.h"
 #include "Platform.h"
+#include "ToolMessage.h"
 
 const char16_t kAppTitle[] = u"w326 - 補助線の作図";
 
@@ -216,7 +217,11 @@ void TForm1::FormClose() {
   try {
     // Cancel and the close box come here without them.
     Restore();
-    if (!args_.empty() && JG) JG->SaveTempFile(AppPath + kTempName);
+    // An answer that could not be written draws nothing (SaveTempFile deletes the host's records
+    // where it can); where the folder takes no file at all, the user is told why.
+    if (!args_.empty() && JG && !JG->SaveTempFile(AppPath + kTempName) &&
+        !platform::FolderTakesNewFiles(AppPath + kTempName))
+      Message = UnwritableFolderMessage(AppPath);
   } catch (...) {
   }
   JG.reset();

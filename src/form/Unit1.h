@@ -87,6 +87,10 @@ class TForm1 {
   bool CloseRequested = false;
   // True once FormShow decided the window is to be shown (a page waits for OK or Cancel).
   bool ShowWindow = false;
+  // The tool's one message (ToolMessage.h), set by FormClose when a switch was given and the
+  // answer could not be written because the tool's folder takes no file; the front end shows it
+  // once FormClose has run. Empty otherwise.
+  std::u16string Message;
 
   // ---- handlers ----
   void FormShow();
@@ -114,6 +118,11 @@ class TForm1 {
   bool shown_ = false;     // FormShow has run
   bool closed_ = false;    // FormClose has run
   bool restored_ = false;  // the restoring commands are in the buffer
+  // What OpenDatFile found, for SaveDatFile: a settings file that is there but could not be read
+  // (never saved over), and the lines of one that holds exactly what a save of them writes (not
+  // written again).
+  bool datUnread_ = false;
+  std::vector<std::u16string> datAsSaved_;
 };
 
 // The application title and the form's caption.

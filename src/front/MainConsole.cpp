@@ -178,5 +178,7 @@ int main(int argc, char** argv) {
     }
   }
   form.FormClose();
+  // The window's one message box, on the console.
+  if (!form.Message.empty()) std::cerr << U8(form.Message) << "\n";
   return 0;
 }

@@ -20,7 +20,11 @@
 namespace {
 
 // ---- the design, in pixels at 96 DPI (the sizes the tests read are in WindowDesign.h) ----
+// The form's pale green, with the labels in black on it: the system's window-text colour, which
+// a theme may make white, would be unreadable there. High contrast takes the system's colours
+// for both.
 constexpr COLORREF kBackColour = RGB(192, 220, 192);
+constexpr COLORREF kLabelColour = RGB(0, 0, 0);
 constexpr int kFontHeight = 13;
 constexpr int kLabelHeight = 16;
 constexpr int kLabelMinWidth = 45;
@@ -59,7 +63,9 @@ struct Window {
   HWND combo[4] = {};
   HWND button[2] = {};
   HFONT font = nullptr;
-  HBRUSH back = nullptr;
+  HBRUSH back = nullptr;     // the pages' and labels' background
+  HBRUSH ownBack = nullptr;  // the pale green's brush, made once
+  COLORREF labelText = kLabelColour;
   UINT dpi = 96;
   bool shown = false;    // the window has been shown at its position
   bool closing = false;  // FormClose has run or is running
@@ -441,8 +447,14 @@ void ShowAtPosition() {
   PlaceAtModelPosition();
   RealiseModels();
   ShowWindow(g.main, SW_SHOWNORMAL);
-  // The starter may have asked for a minimised window; a page waits for the user, so it shows.
-  if (IsIconic(g.main)) ShowWindow(g.main, SW_RESTORE);
+  // The first ShowWindow of a process does what the starter's STARTUPINFO asks instead: hidden,
+  // minimised or maximised. A page waits for the user, so it is shown as designed whatever the
+  // host asked; the second call does what it says. Whatever the first call reached (a page, a
+  // control) is realised once more.
+  if (!IsWindowVisible(g.main) || IsIconic(g.main) || IsZoomed(g.main)) {
+    ShowWindow(g.main, SW_SHOWNORMAL);
+    RealiseModels();
+  }
   UpdateWindow(g.main);
   SetForegroundWindow(g.main);
   g.shown = true;
@@ -511,6 +523,26 @@ bool IsLabel(HWND h) {
   return false;
 }
 
+bool HighContrast() {
+  HIGHCONTRASTW hc{};
+  hc.cbSize = sizeof hc;
+  return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof hc, &hc, 0) &&
+         (hc.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
+// The colours for the theme in use: the design's, or under high contrast the system's dialog
+// colours, which the theme chose to be readable together.
+void ChooseColours() {
+  if (HighContrast()) {
+    g.back = GetSysColorBrush(COLOR_BTNFACE);
+    g.labelText = GetSysColor(COLOR_BTNTEXT);
+  } else {
+    if (!g.ownBack) g.ownBack = CreateSolidBrush(kBackColour);
+    g.back = g.ownBack;
+    g.labelText = kLabelColour;
+  }
+}
+
 LRESULT PaintBack(HWND h, HDC dc) {
   RECT r{};
   GetClientRect(h, &r);
@@ -560,7 +592,7 @@ LRESULT CALLBACK MainProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       if (IsLabel(reinterpret_cast<HWND>(lp))) {
         HDC dc = reinterpret_cast<HDC>(wp);
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetTextColor(dc, g.labelText);
         return reinterpret_cast<LRESULT>(g.back);
       }
       break;
@@ -571,6 +603,14 @@ LRESULT CALLBACK MainProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PRINTCLIENT:
       PaintBack(h, reinterpret_cast<HDC>(wp));
       return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+    case WM_THEMECHANGED:
+      // High contrast turned on or off, or its colours changed, while the window is open.
+      ChooseColours();
+      InvalidateRect(h, nullptr, TRUE);
+      for (HWND page : g.page) InvalidateRect(page, nullptr, TRUE);
+      break;
     case WM_DPICHANGED: {
       g.dpi = HIWORD(wp) ? HIWORD(wp) : 96;
       const RECT* suggested = reinterpret_cast<const RECT*>(lp);
@@ -621,7 +661,7 @@ bool BuildWindow() {
   icc.dwICC = ICC_TAB_CLASSES | ICC_STANDARD_CLASSES;
   InitCommonControlsEx(&icc);
 
-  g.back = CreateSolidBrush(kBackColour);
+  ChooseColours();
   HICON icon = static_cast<HICON>(LoadImageW(g.instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
                                              GetSystemMetrics(SM_CXICON),
                                              GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
@@ -636,7 +676,7 @@ bool BuildWindow() {
   wc.hIcon = icon;
   wc.hIconSm = small;
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = g.back;
+  wc.hbrBackground = nullptr;  // painted in WM_ERASEBKGND, in the colours of the moment
   wc.lpszClassName = kMainClass;
   if (!RegisterClassExW(&wc)) return false;
   WNDCLASSEXW cc{};
@@ -644,7 +684,7 @@ bool BuildWindow() {
   cc.lpfnWndProc = ContainerProc;
   cc.hInstance = g.instance;
   cc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  cc.hbrBackground = g.back;
+  cc.hbrBackground = nullptr;
   cc.lpszClassName = kContainerClass;
   if (!RegisterClassExW(&cc)) return false;
 
@@ -721,6 +761,28 @@ std::vector<std::u16string> CommandLineArguments() {
 
 }  // namespace
 
+// Takes the starter's show state (see ShowAtPosition) on a window of no size, so that the next
+// window shown, a message box that a host starting the tool hidden would otherwise get hidden,
+// shows as it asks. Harmless when the starter asked for nothing, or the rule was used up.
+void UseUpTheStartersShowState() {
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  GetStartupInfoW(&start);
+  if (!(start.dwFlags & STARTF_USESHOWWINDOW)) return;
+  HWND w = CreateWindowExW(WS_EX_TOOLWINDOW, WC_STATICW, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                           nullptr, g.instance, nullptr);
+  if (!w) return;
+  ShowWindow(w, SW_SHOWNORMAL);
+  DestroyWindow(w);
+}
+
+// The tool's one message (TForm1::Message): on top of the host, which waits for the tool.
+void ShowMessage(const std::u16string& text) {
+  if (!g.shown) UseUpTheStartersShowState();
+  MessageBoxW(nullptr, W(text), W(std::u16string(kAppTitle)),
+              MB_OK | MB_ICONWARNING | MB_SETFOREGROUND | MB_TOPMOST);
+}
+
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   try {
     g.instance = instance;
@@ -744,8 +806,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // The loop can only end through a close; should the system end it otherwise, the form
     // still closes properly.
     if (!g.closing) CloseNow();
+    if (!form.Message.empty()) ShowMessage(form.Message);
     g.form = nullptr;
     if (g.font) DeleteObject(g.font);
+    if (g.ownBack) DeleteObject(g.ownBack);
     return 0;
   } catch (...) {
     return 1;

@@ -60,6 +60,12 @@ bool LoadTextLines(const std::u16string& path, std::vector<std::u16string>& line
 bool SaveTextLines(const std::u16string& path, const std::u16string* lines, std::size_t count,
                    bool utf8);
 
+// True when the folder of the file `path` (not of the file a link there leads to) takes a new
+// file now: a temporary of the name a save of `path` uses is made there, empty, and removed. After
+// a failed save it tells a folder the tool may not write (a protected or read-only one) from a file
+// held or in the way.
+bool FolderTakesNewFiles(const std::u16string& path);
+
 // Removes the temporaries that saves of `path` left beside it when their process was killed
 // part-way: the names of their own pattern whose process no longer runs, nothing else.
 void RemoveLeftTemporaries(const std::u16string& path);

@@ -3,10 +3,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
+#include "LongPaths.h"
 #include "Platform.h"
 #include "SystemFiles.h"
 
@@ -25,6 +27,84 @@ const wchar_t* Wide(const std::u16string& s) {
 // file).
 bool UsablePath(const std::u16string& path) {
   return !path.empty() && path.find(u'\0') == std::u16string::npos;
+}
+
+// The name a file call is given (LongPaths.h), as the pointer the call takes; it lives as long
+// as the statement that made it.
+struct SysPath {
+  explicit SysPath(const std::u16string& path) : name(WindowsFilePath(path)) {}
+  operator const wchar_t*() const { return Wide(name); }
+  std::u16string name;
+};
+
+// ---- files held for a moment ----
+// A virus scanner, an indexer or a backup tool opens a file the moment it is written and holds it
+// for some milliseconds, often without sharing: opening, creating, replacing and deleting then
+// fail with a sharing or lock violation, or with access denied on a file that is there. Such a
+// call is tried again, the n-th time after 25 n ms, ten times at most (as SQLite's Windows layer
+// does), and a run waits some 2 s in all at most: the host waits for the tool, and a file held
+// for longer than that is held for good, for what the run can tell.
+constexpr int kRetries = 10;
+constexpr DWORD kRetryStepMs = 25;
+constexpr DWORD kWaitingPerRunMs = 2000;
+std::atomic<DWORD> gWaitedMs{0};
+
+// True when `error` may come from someone holding the file `path` for a moment. Access denied
+// counts only on a file that is there and is no folder or read-only file (those stay denied, as
+// does a new file in a folder that takes none); a file whose deletion is pending cannot even be
+// looked at, and goes soon.
+bool HeldForAMoment(DWORD error, const std::u16string& path) {
+  if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return true;
+  if (error != ERROR_ACCESS_DENIED) return false;
+  const DWORD attributes = GetFileAttributesW(SysPath(path));
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD why = GetLastError();
+    return why == ERROR_ACCESS_DENIED || why == ERROR_SHARING_VIOLATION;
+  }
+  return !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
+}
+
+// Waits before retry number `retry` (from 1); false when no retry is left, for the call or for
+// the run.
+bool WaitBeforeRetry(int retry) {
+  if (retry > kRetries) return false;
+  DWORD waited = gWaitedMs.load();
+  DWORD pause = 0;
+  do {
+    if (waited >= kWaitingPerRunMs) return false;
+    pause = std::min<DWORD>(kRetryStepMs * static_cast<DWORD>(retry), kWaitingPerRunMs - waited);
+  } while (!gWaitedMs.compare_exchange_weak(waited, waited + pause));
+  Sleep(pause);
+  return true;
+}
+
+// Runs `call` (true when it succeeded, the system's error set when not) until it succeeds or
+// fails otherwise than by a file of `paths` being held; the last error is the call's.
+template <typename Call>
+bool Retried(std::initializer_list<const std::u16string*> paths, Call call) {
+  for (int retry = 1;; ++retry) {
+    if (call()) return true;
+    const DWORD error = GetLastError();
+    const bool held = std::any_of(paths.begin(), paths.end(), [&](const std::u16string* p) {
+      return HeldForAMoment(error, *p);
+    });
+    if (!held || !WaitBeforeRetry(retry)) {
+      SetLastError(error);
+      return false;
+    }
+  }
+}
+
+// CreateFileW, retried while the file is held.
+HANDLE OpenRetried(const std::u16string& path, DWORD access, DWORD share, DWORD disposition,
+                   DWORD flags) {
+  const SysPath name(path);
+  HANDLE h = INVALID_HANDLE_VALUE;
+  Retried({&path}, [&] {
+    h = CreateFileW(name, access, share, nullptr, disposition, flags, nullptr);
+    return h != INVALID_HANDLE_VALUE;
+  });
+  return h;
 }
 
 // The longest byte sequence of one character in the ANSI code page (2 for the East Asian double-
@@ -105,9 +185,9 @@ class Win32FileSource : public FileSource {
  public:
   bool Open(const std::u16string& path) {
     if (!UsablePath(path)) return false;
-    file_ = std::make_unique<Handle>(
-        CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    file_ =
+        std::make_unique<Handle>(OpenRetried(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN));
     if (!file_->valid()) return false;
     if (GetFileType(file_->get()) != FILE_TYPE_DISK) return false;
     LARGE_INTEGER bytes;
@@ -134,7 +214,7 @@ class Win32NewFile : public NewFile {
   bool Create(const std::u16string& path, const std::u16string& like) {
     // The attributes its owner gave the file it replaces (hidden, say) go over to the new one;
     // read-only never does, as such a file is not replaced.
-    const DWORD old = GetFileAttributesW(Wide(like));
+    const DWORD old = GetFileAttributesW(SysPath(like));
     DWORD attributes = FILE_ATTRIBUTE_NORMAL;
     if (old != INVALID_FILE_ATTRIBUTES) {
       const DWORD kept = old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
@@ -144,12 +224,10 @@ class Win32NewFile : public NewFile {
     // CREATE_NEW: never into a file someone else has just put there. One of the name can only be
     // a temporary of an earlier process with this id. Not shared: nobody reads it half-written.
     for (int attempt = 0; attempt < 2; ++attempt) {
-      const HANDLE h =
-          CreateFileW(Wide(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+      const HANDLE h = OpenRetried(path, GENERIC_WRITE, 0, CREATE_NEW, attributes);
       const DWORD error = GetLastError();
       file_ = std::make_unique<Handle>(h);
-      if (file_->valid() || error != ERROR_FILE_EXISTS || attempt > 0 || !DeleteFileW(Wide(path)))
-        break;
+      if (file_->valid() || error != ERROR_FILE_EXISTS || attempt > 0 || !RemoveFile(path)) break;
     }
     // A device name ("NUL") opens as the device.
     return file_->valid() && GetFileType(file_->get()) == FILE_TYPE_DISK;
@@ -196,15 +274,19 @@ std::u16string FileBehind(const std::u16string& path) {
 
 bool MayReplace(const std::u16string& path) {
   if (!UsablePath(path)) return false;
-  const DWORD attributes = GetFileAttributesW(Wide(path));
+  const DWORD attributes = GetFileAttributesW(SysPath(path));
   if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND;
   return !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
 }
 
 bool MoveOver(const std::u16string& from, const std::u16string& to) {
-  // Write-through: the call returns once the rename is on the disk.
-  return UsablePath(from) && UsablePath(to) &&
-         MoveFileExW(Wide(from), Wide(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!UsablePath(from) || !UsablePath(to)) return false;
+  const SysPath a(from), b(to);
+  // Either may be held: the target by whoever reads it, the new file by a scanner that saw it
+  // written. Write-through: the call returns once the rename is on the disk.
+  return Retried({&to, &from}, [&] {
+    return MoveFileExW(a, b, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  });
 }
 
 std::vector<std::u16string> FilesStartingWith(const std::u16string& folder,
@@ -213,8 +295,8 @@ std::vector<std::u16string> FilesStartingWith(const std::u16string& folder,
   const std::u16string pattern = folder + prefix + u"*";
   if (!UsablePath(pattern)) return names;
   WIN32_FIND_DATAW found;
-  const HANDLE search =
-      FindFirstFileExW(Wide(pattern), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  const HANDLE search = FindFirstFileExW(SysPath(pattern), FindExInfoBasic, &found,
+                                         FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return names;
   try {
     do {
@@ -312,14 +394,67 @@ bool AppendAnsi(std::u16string_view text, std::string& out) {
   return AppendConverted(text.substr(from), out, nullptr);
 }
 
+namespace {
+
+bool IsSlash(char16_t c) {
+  return c == u'\\' || c == u'/';
+}
+
+// "C:\…" or "\\server\share…" (either slash), but not "\\?\…" or "\\.\…", which are
+// forms of their own: a name the system takes as a full path from the start.
+bool IsFullPath(const std::u16string& p) {
+  const bool drive = p.size() >= 3 &&
+                     ((p[0] >= u'A' && p[0] <= u'Z') || (p[0] >= u'a' && p[0] <= u'z')) &&
+                     p[1] == u':' && IsSlash(p[2]);
+  if (drive) return true;
+  if (p.size() < 3 || !IsSlash(p[0]) || !IsSlash(p[1]) || IsSlash(p[2])) return false;
+  const bool ownForm = (p[2] == u'?' || p[2] == u'.') && (p.size() == 3 || IsSlash(p[3]));
+  return !ownForm;
+}
+
+// The system's full, tidied form of `path`; empty when it gives none.
+std::u16string FullPathName(const std::u16string& path) {
+  std::u16string full(path.size() + 16, u'\0');
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(full.size(), 0x7FFFFFFF));
+    const DWORD got =
+        GetFullPathNameW(Wide(path), size, reinterpret_cast<wchar_t*>(full.data()), nullptr);
+    if (got == 0) return {};
+    if (got < size) {
+      full.resize(got);
+      return full;
+    }
+    full.resize(static_cast<std::size_t>(got) + 1);  // the size it needs, its end included
+  }
+  return {};
+}
+
+}  // namespace
+
+std::u16string WindowsFilePath(const std::u16string& path) {
+  try {
+    if (!UsablePath(path) || !IsFullPath(path)) return path;
+    const std::u16string full = FullPathName(path);
+    if (full.size() >= 3 && full[1] == u':' && full[2] == u'\\') return u"\\\\?\\" + full;
+    // A share: "\\server\share\…" (a device comes back as "\\.\NAME" and stays so).
+    if (full.size() >= 3 && full[0] == u'\\' && full[1] == u'\\' && full[2] != u'?' &&
+        full[2] != u'.')
+      return u"\\\\?\\UNC" + full.substr(1);
+    return full.empty() ? path : full;
+  } catch (...) {
+    return path;  // out of memory: the name as it came, which the system may still take
+  }
+}
+
 bool FileExists(const std::u16string& path) {
   if (!UsablePath(path)) return false;
-  const DWORD attr = GetFileAttributesW(Wide(path));
+  const SysPath name(path);
+  const DWORD attr = GetFileAttributesW(name);
   if (attr == INVALID_FILE_ATTRIBUTES) return false;
   if (!(attr & FILE_ATTRIBUTE_REPARSE_POINT)) return !(attr & FILE_ATTRIBUTE_DIRECTORY);
   // A symbolic link or junction answers for itself; what counts is what it points to, and
   // opening it follows it (a dangling link does not open).
-  Handle target(CreateFileW(Wide(path), FILE_READ_ATTRIBUTES,
+  Handle target(CreateFileW(name, FILE_READ_ATTRIBUTES,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!target.valid()) return false;
@@ -330,7 +465,8 @@ bool FileExists(const std::u16string& path) {
 
 bool RemoveFile(const std::u16string& path) {
   if (!UsablePath(path)) return false;
-  return DeleteFileW(Wide(path)) != 0;
+  const SysPath name(path);
+  return Retried({&path}, [&] { return DeleteFileW(name) != 0; });
 }
 
 bool SystemEscapeKeyDown() {

@@ -82,6 +82,18 @@ bool SaveTextLines(const std::u16string& path, const std::u16string* lines, std:
       path, [&](ByteSink& sink) { return WriteTextLines(sink, lines, count, utf8, AppendAnsi); });
 }
 
+bool FolderTakesNewFiles(const std::u16string& path) {
+  try {
+    // The folder named, not the one a link there leads to: that is the folder the user chose.
+    const std::u16string temp = TemporaryOf(path);
+    if (!CreateNewFile(temp, path)) return false;
+    RemoveFile(temp);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 void RemoveLeftTemporaries(const std::u16string& path) {
   try {
     const std::u16string target = FileBehind(path);

@@ -199,13 +199,12 @@ def failures(tool, base, shim):
         os.chmod(os.path.join(d, DAT), 0o600)
 
     def closed_folder(d):
-        # Natively a folder without write permission; under Wine, which runs as root here and
-        # so passes every permission, a folder marked immutable.
+        # Natively a folder without write permission. Under Wine the tool then shows its one
+        # message, which only a display can answer: the window session unwritable-folder runs
+        # it there, in a folder marked immutable (Wine runs as root and passes every permission).
         if tool.wine:
-            if subprocess.run(["chattr", "+i", d], capture_output=True).returncode != 0:
-                raise Unsupported("chattr +i is refused here")
-        else:
-            os.chmod(d, 0o555)
+            raise Unsupported("the tool shows its message there: sessions/unwritable-folder.sh")
+        os.chmod(d, 0o555)
 
     # name, set-up, file-size limit, JWC_TEMP.TXT after (native, Wine), w326.dat after, and the
     # shim's failing flush (the answer is flushed first, the settings second)
@@ -269,8 +268,6 @@ def failures(tool, base, shim):
 
         env = with_env(LD_PRELOAD=shim, W326_FAIL_FSYNC=fail_fsync) if fail_fsync else None
         rc = tool.run(d, ["/R9"], env=env, preexec=limits)
-        if setup is closed_folder and tool.wine:
-            subprocess.run(["chattr", "-i", d])
         after = snapshot(d)
         want_temp = states[temp_after[1 if tool.wine else 0]]
         want_dat = states[dat_after]

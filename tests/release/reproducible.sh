@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The release is reproducible: two fresh clones of the same commit, in folders of different
 # names, package it at different moments, and every file of dist/ is the same, byte for byte.
-# Then the zips are what they should be: one folder w326/ with the five files, README.txt and
-# LICENSE.txt in UTF-8 with a byte-order mark and CR LF, the manual with every picture inside,
-# and SHA256SUMS that checks.
+# Then the zips are what they should be: one folder w326/ with the five files, the executables
+# stripped, README.txt and LICENSE.txt in UTF-8 with a byte-order mark and CR LF, README.txt and
+# the manual saying how to unblock the download and where to put the tool, the manual with every
+# picture inside, and SHA256SUMS that checks.
 # Skips (exit 0) only when the MinGW-w64 compilers are missing.
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -48,6 +49,9 @@ for arch, machine in (("win64", 0x8664), ("win32", 0x14C)):
         assert data[pe:pe + 4] == b"PE\0\0", f"{arch} {exe}: not a PE file"
         got = int.from_bytes(data[pe + 4:pe + 6], "little")
         assert got == machine, f"{arch} {exe}: machine {got:#x}"
+        # Stripped: the debug information stays in the build tree, which the file names.
+        assert b".debug_info" not in data, f"{arch} {exe}: debug information inside"
+        assert f"{exe}.debug\0".encode() in data, f"{arch} {exe}: no link to {exe}.debug"
     for text in ("README.txt", "LICENSE.txt"):
         data = z.read("w326/" + text)
         assert data.startswith(b"\xef\xbb\xbf"), f"{text}: no byte-order mark"
@@ -56,6 +60,12 @@ for arch, machine in (("win64", 0x8664), ("win32", 0x14C)):
     readme = z.read("w326/README.txt").decode("utf-8")
     assert "manual.html" in readme and version in readme, "README.txt: no version or manual"
     manual = z.read("w326/manual.html").decode("utf-8")
+    # The download comes with the Mark of the Web: both say how to unblock it, what SmartScreen
+    # shows, which folders to avoid and that a scanner may need an exception.
+    for text, words in (("README.txt", readme), ("manual.html", manual)):
+        for what in ("ブロックの解除", "SmartScreen", "Program Files", "ドキュメント", "デスクトップ",
+                     "OneDrive", "除外"):
+            assert what in words, f"{text}: says nothing of {what}"
     assert 'src="pictures/' not in manual, "manual.html: a picture left outside"
     for n in range(1, 18):
         assert f"/R{n}" in manual, f"manual.html: /R{n} is not described"

@@ -674,6 +674,7 @@ TEST_F(FormTest, FailedSettingsWriteKeepsTheOldFile) {
   auto f = Make({});
   f->FormShow();
   EXPECT_EQ(f->lgrp, 3);
+  f->Left = 60;  // a change, or the close would leave the file alone
 
 #ifdef _WIN32
   GTEST_SKIP() << "cuts the write short with a file size limit, which Windows does not have";

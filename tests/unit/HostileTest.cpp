@@ -2,7 +2,8 @@
 // reads and writes, files it may not read, a folder it may not write, absurd settings, huge and
 // malformed exchange files and console input. Each run happens in a fresh folder, under a time
 // limit; nothing may crash or hang, every run ends with exit status 0 and writes nothing on
-// stderr (but the console's notes on input lines it cannot take), and nothing beside the tool's
+// stderr (but the console's notes on input lines it cannot take, and the tool's one message in
+// a folder it cannot write), and nothing beside the tool's
 // two files (JWC_TEMP.TXT and w326.dat) may change in the folder or in its parent.
 //
 // When the tests run as root, permission tests run the tool as the user nobody (root reads and
@@ -39,6 +40,8 @@ TEST(Hostile, PosixToolsOnly) {
 #include <vector>
 
 #include "TempFolder.h"
+#include "ToolMessage.h"
+#include "Utf.h"
 
 namespace fs = std::filesystem;
 
@@ -377,6 +380,20 @@ TEST(Hostile, UnreadableFiles) {
     f.RunTool({"/R1"}, "", {"tool/JWC_TEMP.TXT", "tool/w326.dat"}, *as);
     EXPECT_EQ(ReadFile(f / kTemp), OrdinaryRun({"/R1"}, kDrawing, std::nullopt).temp);
   }
+  {
+    SCOPED_TRACE("settings file that may be written but not read");
+    ToolFolder f;
+    f.GiveTo(*as);
+    WriteFile(f / kTemp, kDrawing);
+    chmod((f / kTemp).c_str(), 0666);
+    WriteFile(f / kDat, kSettings);
+    chmod((f / kDat).c_str(), 0222);
+    // The run has the defaults, but they are never saved over the settings it could not read.
+    f.RunTool({"/R1"}, "", {"tool/JWC_TEMP.TXT"}, *as);
+    EXPECT_EQ(ReadFile(f / kTemp), OrdinaryRun({"/R1"}, kDrawing, std::nullopt).temp);
+    chmod((f / kDat).c_str(), 0644);
+    EXPECT_EQ(ReadFile(f / kDat), kSettings);
+  }
 }
 
 TEST(Hostile, ReadOnlyFolder) {
@@ -396,8 +413,14 @@ TEST(Hostile, ReadOnlyFolder) {
         chmod((f / kDat).c_str(), 0444);
       }
       chmod(f.tool().c_str(), 0555);
-      // Saving fails: no file is made, none is changed or removed, nothing is shown.
-      const Outcome r = f.RunTool(args, "ok\n", {}, *as);
+      // Saving fails: no file is made, none is changed or removed. With a switch, the tool's
+      // one message names the folder on stderr; without one, nothing is said.
+      const Outcome r = f.RunTool(args, "ok\n", {}, *as, 120, false);
+      const std::string message =
+          args.empty()
+              ? ""
+              : Utf16ToUtf8(UnwritableFolderMessage(Utf8ToUtf16(f.tool().string()))) + "\n";
+      EXPECT_EQ(r.err, message);
       // The immediate commands show no window, so the console prints nothing either.
       if (args == std::vector<std::string>{"/R9"} || args == std::vector<std::string>{"/R3"}) {
         EXPECT_EQ(r.out, "");

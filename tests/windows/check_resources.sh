@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The resources of w326.exe: the icon (type 3, its group 14), the version (16) naming the tool,
-# and the manifest (24) asking for visual styles and per-monitor DPI.
+# The resources of w326.exe: the icon (type 3, its group 14), the version (16) naming the tool
+# and its copyright, and the manifest (24) asking for visual styles and per-monitor DPI.
 #   check_resources.sh OBJDUMP EXE
 set -uo pipefail
 objdump=$1 exe=$2
@@ -17,6 +17,13 @@ data = open(sys.argv[1], "rb").read()
 key = "FileDescription".encode("utf-16-le")
 at = data.find(key)
 sys.exit(0 if at >= 0 and "w326 - 補助線の作図".encode("utf-16-le") in data[at:at + 80] else 1)
+PY
+python3 - "$exe" <<'PY' || { echo "FAIL the version names no copyright"; exit 1; }
+import sys
+data = open(sys.argv[1], "rb").read()
+key = "LegalCopyright\0".encode("utf-16-le")
+at = data.find(key)
+sys.exit(0 if at >= 0 and "Copyright (c) ".encode("utf-16-le") in data[at:at + 80] else 1)
 PY
 manifest=$(python3 -c 'import sys; print(open(sys.argv[1], "rb").read().decode("latin-1"))' "$exe")
 if [[ "$manifest" != *PerMonitorV2* || "$manifest" != *Microsoft.Windows.Common-Controls* ]]; then

@@ -63,10 +63,20 @@ new_folder() {  # NAME FILE...
   printf '%s' "$dir"
 }
 
+# Options of the build's launcher (tests/windows/helpers/Launch.cpp): a session that sets them
+# has the tool started through it, hidden or in system colours of its own, as a host might.
+LAUNCH_OPTIONS=()
+
 launch() {  # DIR ARGS...
   local dir=$1
   shift
-  (cd "$dir" && exec "${RUN[@]}" "$dir/w326.exe" "$@" >/dev/null 2>&1) &
+  if [ ${#LAUNCH_OPTIONS[@]} -gt 0 ]; then
+    # The launcher takes the tool's Windows name (drive Z: is the root in every prefix).
+    (cd "$dir" && exec "${RUN[@]}" "$BUILD/w326_launch.exe" "${LAUNCH_OPTIONS[@]}" -- \
+      "Z:${dir//\//\\}\\w326.exe" "$@" >/dev/null 2>&1) &
+  else
+    (cd "$dir" && exec "${RUN[@]}" "$dir/w326.exe" "$@" >/dev/null 2>&1) &
+  fi
   tool_pid=$!
 }
 
