@@ -33,10 +33,10 @@
 #include <io.h>
 #endif
 
+#include "Constructions.h"
 #include "JwwGaibu.h"
 #include "Mathx.h"
 #include "MyFunc.h"
-#include "Constructions.h"
 #include "Unit1.h"
 #include "Utf.h"
 

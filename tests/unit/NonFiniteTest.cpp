@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "BufferLines.h"
 #include "JwwGaibu.h"
 #include "RecordFields.h"
 #include "Utf.h"
@@ -19,10 +20,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 Lines Buffer(const TJGdata& d) {
-  Lines out;
-  for (int i = 0; i < d.t_MemN && static_cast<std::size_t>(i) < d.t_Mem.size(); ++i)
-    out.push_back(Utf16ToUtf8(d.t_Mem[static_cast<std::size_t>(i)]));
-  return out;
+  return BufferLines(d);
 }
 
 const double kInf = std::numeric_limits<double>::infinity();
