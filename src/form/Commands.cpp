@@ -376,9 +376,8 @@ struct TCircleShape {
   double r = 0;
 };
 
-// The circles "/R18" works on: every circle, then every arc of a circle (flattening 1) taken
-// whole, in store order; elliptic arcs are no circles.
-std::vector<TCircleShape> WholeCircles(TJGdata& jg) {
+// Every circle, then every arc that `takeArc` takes, as a centre and a radius, in store order.
+std::vector<TCircleShape> CirclesAndArcs(TJGdata& jg, bool (*takeArc)(const TJwwEntArc&)) {
   std::vector<TCircleShape> out;
   for (int i = 0; i < jg.EntCircN; ++i) {
     const TJwwEntCircle* c = EntryAt(jg.EntCirc, jg.EntCircN, i);
@@ -388,9 +387,19 @@ std::vector<TCircleShape> WholeCircles(TJGdata& jg) {
   for (int i = 0; i < jg.EntArcN; ++i) {
     const TJwwEntArc* a = EntryAt(jg.EntArc, jg.EntArcN, i);
     if (!a) break;
-    if (std::fabs(a->he - 1) <= kPointTol) out.push_back({{a->cx, a->cy}, a->cr});
+    if (takeArc(*a)) out.push_back({{a->cx, a->cy}, a->cr});
   }
   return out;
+}
+
+// The circles "/R18" works on: arcs of a circle (flattening 1) are taken whole; elliptic arcs
+// are no circles.
+bool IsCircularArc(const TJwwEntArc& a) {
+  return std::fabs(a.he - 1) <= kPointTol;
+}
+
+bool AnyArc(const TJwwEntArc&) {
+  return true;
 }
 
 double LargestOf(std::initializer_list<double> values) {
@@ -410,7 +419,7 @@ void TangentLine(TJGdata& jg, TPoint t1, TPoint t2, TPoint n) {
 // inner ones; one where the circles touch, none where a tangent cannot pass.
 void CommonTangents(TForm1& f) {
   TJGdata& jg = *f.JG;
-  const std::vector<TCircleShape> circles = WholeCircles(jg);
+  const std::vector<TCircleShape> circles = CirclesAndArcs(jg, IsCircularArc);
   if (circles.size() < 2) return;
   const TPoint c1 = circles[0].c, c2 = circles[1].c;
   const double r1 = circles[0].r, r2 = circles[1].r;
@@ -484,27 +493,13 @@ void PerpendicularBisector(TForm1& f) {
 // "/R22": the centres of every circle, then every arc, each once.
 void CentrePoints(TForm1& f) {
   TJGdata& jg = *f.JG;
-  std::vector<TPoint> centres;
-  for (int i = 0; i < jg.EntCircN; ++i) {
-    const TJwwEntCircle* c = EntryAt(jg.EntCirc, jg.EntCircN, i);
-    if (!c) break;
-    centres.push_back({c->cx, c->cy});
-  }
-  for (int i = 0; i < jg.EntArcN; ++i) {
-    const TJwwEntArc* a = EntryAt(jg.EntArc, jg.EntArcN, i);
-    if (!a) break;
-    centres.push_back({a->cx, a->cy});
-  }
+  const std::vector<TCircleShape> curves = CirclesAndArcs(jg, AnyArc);
   double s = 0;
-  for (const TPoint c : centres)
-    if (IsFinite(c)) s = std::max({s, std::fabs(c.x), std::fabs(c.y)});
-  for (int i = 0; i < jg.EntCircN; ++i)
-    if (std::isfinite(jg.EntCirc[static_cast<std::size_t>(i)].cr))
-      s = std::max(s, std::fabs(jg.EntCirc[static_cast<std::size_t>(i)].cr));
-  for (int i = 0; i < jg.EntArcN; ++i)
-    if (std::isfinite(jg.EntArc[static_cast<std::size_t>(i)].cr))
-      s = std::max(s, std::fabs(jg.EntArc[static_cast<std::size_t>(i)].cr));
+  for (const TCircleShape& k : curves) {
+    if (IsFinite(k.c)) s = std::max({s, std::fabs(k.c.x), std::fabs(k.c.y)});
+    if (std::isfinite(k.r)) s = std::max(s, std::fabs(k.r));
+  }
   TPointSet written(ScaledTol(s));
-  for (const TPoint c : centres)
-    if (IsFinite(c) && written.Insert(c)) Mark(jg, c);
+  for (const TCircleShape& k : curves)
+    if (IsFinite(k.c) && written.Insert(k.c)) Mark(jg, k.c);
 }

@@ -763,6 +763,36 @@ TEST(Meaning, CentrePointsAreTheCentresEachOnce) {
   }
 }
 
+// A caller may set a count beyond its array (the fields are public): every construction reads
+// only the entries there are, and draws what it draws from them. (A read past the array shows
+// under AddressSanitizer.)
+TEST(Meaning, CountsBeyondTheArraysReadOnlyWhatIsThere) {
+  const std::vector<std::string> host = {"hp1 5 5",      "hp2 40 30",           "hp3 10 60",
+                                         "0 0 100 0",    "0 10 100 20",         "ci 50 50 20",
+                                         "ci 120 50 15", "ci 50 50 30 0 90 1 0"};
+  for (const TConstruction& row : Constructions()) {
+    if (row.ShowsPage()) continue;
+    SCOPED_TRACE(Utf16ToUtf8(row.Switch));
+    const std::string arg = row.Arg == TSwitchArg::Step ? "7" : "30";
+    const TAnswer plain = Answer(Utf16ToUtf8(row.Switch), host, arg);
+    TForm1 f({row.Switch, Utf8ToUtf16(arg)}, u"w326");
+    f.JG = std::make_unique<TJGdata>();
+    for (const std::string& line : host) f.JG->ParseTempLine(Utf8ToUtf16(line));
+    f.JG->S_Init();
+    f.JG->EntLineN = static_cast<int>(f.JG->EntLine.size()) + 5000;
+    f.JG->EntCircN = static_cast<int>(f.JG->EntCirc.size()) + 5000;
+    f.JG->EntArcN = static_cast<int>(f.JG->EntArc.size()) + 5000;
+    RunConstruction(f, row);
+    // The entries past those read are defaults; what the construction wrote from the real ones
+    // comes first, as without the counts.
+    std::vector<std::u16string> got(f.JG->t_Mem.begin(), f.JG->t_Mem.begin() + f.JG->t_MemN);
+    ASSERT_GE(got.size(), plain.jg->t_MemN) << "fewer commands than from the entries alone";
+    for (int i = 0; i < plain.jg->t_MemN; ++i)
+      EXPECT_EQ(Utf16ToUtf8(got[static_cast<std::size_t>(i)]),
+                Utf16ToUtf8(plain.jg->t_Mem[static_cast<std::size_t>(i)]));
+  }
+}
+
 // ---- the hostile set: numbers near the largest Double ----
 
 // The text holds no infinite or undefined number in any spelling.
