@@ -4,6 +4,8 @@
 // Texts are UTF-16; every index is 0-based and counts UTF-16 code units.
 #pragma once
 
+#include <cmath>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -40,3 +42,16 @@ void RotatePoint(double x, double y, double cx, double cy, double ang, double& o
 constexpr double kPi = 3.14159265358979;
 constexpr double kTwoPi = 6.28318530717958;
 constexpr double kHalfPi = 1.570796326794895;
+
+// Degrees to radians with the decimal pi, divided first: the digits every construction is
+// computed with. (RotatePoint multiplies first, ang * kPi / 180, and keeps its own digits.)
+constexpr double DegToRad(double deg) {
+  return deg / 180 * kPi;
+}
+
+// The largest absolute value of `values`, 0 for none: the scale of a construction's inputs.
+inline double LargestOf(std::initializer_list<double> values) {
+  double s = 0;
+  for (const double v : values) s = s < std::fabs(v) ? std::fabs(v) : s;
+  return s;
+}

@@ -20,10 +20,6 @@ namespace {
 // Every endless line is this long on either side of its point.
 constexpr double kHalfLength = 5e7;
 
-double DegToRad(double deg) {
-  return deg / 180 * kPi;
-}
-
 // Indicated point `no`; (0, 0) when the host indicated none.
 TPoint IndPoint(const TJGdata& jg, std::size_t no) {
   if (no >= jg.IPoints.size()) return {};
@@ -90,8 +86,7 @@ void TangentsFrom(TJGdata& jg, TPoint p, TPoint c, double r, double he, double k
   if (!(r > kPointTol) || !(std::fabs(he) > kPointTol) || !std::isfinite(r * he) || !IsFinite(c) ||
       !std::isfinite(ka))
     return;
-  const double tol =
-      ScaledTol(std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(c.x), std::fabs(c.y), r}));
+  const double tol = ScaledTol(LargestOf({p.x, p.y, c.x, c.y, r}));
   double qx = 0, qy = 0;
   RotatePoint(p.x - c.x, p.y - c.y, 0, 0, -ka, qx, qy);
   qy = qy / he;
@@ -191,8 +186,7 @@ void Bisectors(TForm1& f) {
   const TPoint m0{(l1.x1 + l1.x2 + l2.x1 + l2.x2) / 4, (l1.y1 + l1.y2 + l2.y1 + l2.y2) / 4};
   // As parallel as 15 digits of the largest coordinate can tell over the shorter line.
   const double s =
-      std::max({1.0, std::fabs(l1.x1), std::fabs(l1.y1), std::fabs(l1.x2), std::fabs(l1.y2),
-                std::fabs(l2.x1), std::fabs(l2.y1), std::fabs(l2.x2), std::fabs(l2.y2)});
+      std::max(1.0, LargestOf({l1.x1, l1.y1, l1.x2, l1.y2, l2.x1, l2.y1, l2.x2, l2.y2}));
   if (std::fabs(c) <= std::max(kPointTol, kDigitsTol * s / std::min(len1, len2))) {
     // Halfway between the first line's start and its foot on the second line, then along the
     // centre line to the middle of the ends.
@@ -400,12 +394,6 @@ bool IsCircularArc(const TJwwEntArc& a) {
 
 bool AnyArc(const TJwwEntArc&) {
   return true;
-}
-
-double LargestOf(std::initializer_list<double> values) {
-  double s = 0;
-  for (const double v : values) s = std::max(s, std::fabs(v));
-  return s;
 }
 
 // The endless line touching a circle at t1 and the other at t2, its normal n.

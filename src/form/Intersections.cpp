@@ -14,10 +14,6 @@
 
 namespace {
 
-double DegToRad(double deg) {
-  return deg / 180 * kPi;
-}
-
 // ---- the conic's own frame, where it is the circle of radius |r| about the origin ----
 
 struct TFrame {
