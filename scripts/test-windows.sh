@@ -4,7 +4,8 @@
 # unit test and every read, run and end-to-end case through the build's .exe programs under Wine
 # (each case's bytes held to the native build's), checks what the executables import and hold,
 # and drives the window with keys and the mouse on a virtual display (screenshots in
-# build/PRESET/screenshots/). Skips a build (exit 0) only when its MinGW-w64 compiler or its Wine
+# build/PRESET/screenshots/). A test that fails runs once more, alone; it fails the run only when
+# it fails again. Skips a build (exit 0) only when its MinGW-w64 compiler or its Wine
 # is missing; every other lack fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -34,7 +35,20 @@ for preset in "${presets[@]}"; do
     continue
   fi
   echo "--- $preset: tests under Wine"
-  ctest --preset "$preset" -j8 || status=1
+  failed_log=build/$preset/Testing/Temporary/LastTestsFailed.log
+  rm -f "$failed_log"
+  if ! ctest --preset "$preset" -j8; then
+    # Under load Wine now and then fails a program at its start (seen: a window refused,
+    # exit 1, nothing done, about one full run in eight). Each failed test runs once more,
+    # alone, with its output here at the end; a fault of the tool's own fails again, and a run
+    # that failed without failing a test fails.
+    echo "--- $preset: the failed tests once more, one at a time"
+    if [ -s "$failed_log" ] && ctest --preset "$preset" --rerun-failed; then
+      echo "--- $preset: each failed test passed when run again (its first output is above)"
+    else
+      status=1
+    fi
+  fi
   echo "--- $preset: $((SECONDS - started)) s; screenshots in build/$preset/screenshots/"
 done
 exit $status

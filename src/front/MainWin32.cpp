@@ -391,7 +391,7 @@ void CloseNow() {
   g.closing = true;
   CopyPositionToModel();
   Guarded([] { g.form->FormClose(); });
-  DestroyWindow(g.main);
+  if (g.main) DestroyWindow(g.main);
 }
 
 void AfterHandler() {
@@ -783,26 +783,29 @@ void ShowMessage(const std::u16string& text) {
               MB_OK | MB_ICONWARNING | MB_SETFOREGROUND | MB_TOPMOST);
 }
 
+// The page's messages until it closes.
+void RunPage() {
+  ShowAtPosition();
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (HandleWindowKey(msg)) continue;
+    if (!g.closing && IsDialogMessageW(g.main, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   try {
     g.instance = instance;
     TForm1 form(CommandLineArguments(), platform::ExecutableFileName());
     g.form = &form;
-    if (!BuildWindow()) return 1;
-    RealiseModels();
-    // Start-up runs before the window is ever shown; an immediate command closes it unseen.
+    // Start-up runs before there is a window: an immediate command needs none and closes at
+    // once, and the window is built only for a page that waits. A page that cannot be built
+    // (no desktop to put it on) closes as its close box would, so that the host still gets
+    // its restoring commands instead of its own records back.
     Guarded([] { g.form->FormShow(); });
-    if (form.CloseRequested)
-      CloseNow();
-    else
-      ShowAtPosition();
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-      if (HandleWindowKey(msg)) continue;
-      if (!g.closing && IsDialogMessageW(g.main, &msg)) continue;
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
+    if (!form.CloseRequested && BuildWindow()) RunPage();
     // The loop can only end through a close; should the system end it otherwise, the form
     // still closes properly.
     if (!g.closing) CloseNow();
