@@ -15,6 +15,8 @@
 # processes outlive the program and would hold a pipe open long after, so Wine writes into files.
 # With --exec the program's output goes to the log instead, and the program takes this script's
 # process, so that a caller's signal (a kill at a chosen moment) reaches the program itself.
+# W326_WINEDLLOVERRIDES adds to the DLLs Wine is told to leave out (a test turning off its desktop
+# process, explorer.exe=d).
 set -uo pipefail
 
 display="" exec_program=""
@@ -48,7 +50,7 @@ if [ -n "$display" ]; then
 else
   prefix=$dir/prefix
 fi
-export WINEPREFIX=$prefix WINEARCH=$arch WINEDEBUG=${WINEDEBUG_W326:--all} WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$prefix WINEARCH=$arch WINEDEBUG=${WINEDEBUG_W326:--all} WINEDLLOVERRIDES="mscoree,mshtml=${W326_WINEDLLOVERRIDES:+;$W326_WINEDLLOVERRIDES}"
 export LOCPATH=$dir/locale
 log=$dir/wine.log
 
