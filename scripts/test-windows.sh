@@ -38,10 +38,11 @@ for preset in "${presets[@]}"; do
   failed_log=build/$preset/Testing/Temporary/LastTestsFailed.log
   rm -f "$failed_log"
   if ! ctest --preset "$preset" -j8; then
-    # Under load Wine now and then fails a program at its start (seen: a window refused,
-    # exit 1, nothing done, about one full run in eight). Each failed test runs once more,
-    # alone, with its output here at the end; a fault of the tool's own fails again, and a run
-    # that failed without failing a test fails.
+    # Under load Wine now and then refuses a program's window at its start (its desktop
+    # process ending just then; seen in 1 of 9 full runs before the tool stopped making a
+    # window for immediate commands). Each failed test runs once more, alone, with its output
+    # here at the end; a fault of the tool's own fails again, and a run that failed without
+    # failing a test fails.
     echo "--- $preset: the failed tests once more, one at a time"
     if [ -s "$failed_log" ] && ctest --preset "$preset" --rerun-failed; then
       echo "--- $preset: each failed test passed when run again (its first output is above)"
