@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -47,6 +48,16 @@ constexpr double kHalfPi = 1.570796326794895;
 // computed with. (RotatePoint multiplies first, ang * kPi / 180, and keeps its own digits.)
 constexpr double DegToRad(double deg) {
   return deg / 180 * kPi;
+}
+
+// True when every value is a finite number (none for none).
+inline bool AllFinite(const double* values, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k)
+    if (!std::isfinite(values[k])) return false;
+  return true;
+}
+inline bool AllFinite(std::initializer_list<double> values) {
+  return AllFinite(values.begin(), values.size());
 }
 
 // The largest absolute value of `values`, 0 for none: the scale of a construction's inputs.

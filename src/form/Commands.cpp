@@ -61,6 +61,11 @@ TPoint ArcPoint(const TJwwEntArc& a, double t) {
   return {a.cx + ox, a.cy + oy};
 }
 
+// An arc of a circle (flattening 1), not of an ellipse.
+bool IsCircularArc(const TJwwEntArc& a) {
+  return std::fabs(a.he - 1) <= kPointTol;
+}
+
 // From a to b, and halfway between them, for points anywhere up to the largest Double: where
 // the plain difference or sum would overflow, the halves of the points are taken (a direction
 // needs no length, and halving is exact there).
@@ -259,7 +264,7 @@ void StepPoints(TForm1& f) {
     const double t0 = whole ? 0 : DegToRad(a->sa);
     const double span = whole ? kTwoPi : DegToRad(w);
     const int firstK = whole ? 0 : 1;
-    if (std::fabs(a->he - 1) <= kPointTol) {
+    if (IsCircularArc(*a)) {
       const double delta = step / a->cr;
       for (int k = firstK; k < firstK + kMaxStepPoints && k * delta < span - kPointTol; ++k)
         Mark(jg, ArcPoint(*a, t0 + k * delta));
@@ -386,12 +391,6 @@ std::vector<TCircleShape> CirclesAndArcs(TJGdata& jg, bool (*takeArc)(const TJww
   return out;
 }
 
-// The circles "/R18" works on: arcs of a circle (flattening 1) are taken whole; elliptic arcs
-// are no circles.
-bool IsCircularArc(const TJwwEntArc& a) {
-  return std::fabs(a.he - 1) <= kPointTol;
-}
-
 bool AnyArc(const TJwwEntArc&) {
   return true;
 }
@@ -407,6 +406,7 @@ void TangentLine(TJGdata& jg, TPoint t1, TPoint t2, TPoint n) {
 // inner ones; one where the circles touch, none where a tangent cannot pass.
 void CommonTangents(TForm1& f) {
   TJGdata& jg = *f.JG;
+  // Arcs of a circle are taken whole; elliptic arcs are no circles.
   const std::vector<TCircleShape> circles = CirclesAndArcs(jg, IsCircularArc);
   if (circles.size() < 2) return;
   const TPoint c1 = circles[0].c, c2 = circles[1].c;

@@ -11,14 +11,11 @@
 #include "ArcSpan.h"
 #include "Intersections.h"
 #include "JwwGaibu.h"
+#include "MyFunc.h"
 #include "PointSet.h"
 #include "Tolerances.h"
 
 namespace {
-
-bool AllFinite(std::initializer_list<double> v) {
-  return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
-}
 
 // The extent of a shape (of the whole curve for an arc), for passing over pairs that cannot meet.
 struct TBox {
@@ -38,8 +35,6 @@ bool BoxesMeet(const TBox& a, const TBox& b, double tol) {
   return a.x1 <= b.x2 + tol && b.x1 <= a.x2 + tol && a.y1 <= b.y2 + tol && b.y1 <= a.y2 + tol;
 }
 
-// The points written so far, in cells tol wide, so that a new point is compared with the few in
-// the cells around it instead of all of them.
 }  // namespace
 
 void IntersectionPoints(TJGdata& jg) {

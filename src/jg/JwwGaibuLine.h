@@ -1,6 +1,7 @@
 // Small pieces shared by the command writers and the store builders of TJGdata: the tolerance
-// tests, the finiteness test of the commands, the dimension's length text and the assembling of
-// one command line.
+// tests, the dimension's length text and the assembling of one command line. (A command with a
+// number that is not finite is dropped as degenerate geometry is: the host reads INF and NAN as
+// no number at all; AllFinite, MyFunc.h, tells.)
 #pragma once
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "MyFunc.h"
 #include "Tolerances.h"
 
 class TJGdata;
@@ -24,16 +26,6 @@ inline bool NullVector(double x, double y) {
   return std::fabs(x) <= kPointTol && std::fabs(y) <= kPointTol;
 }
 
-// Every value a finite number. The host reads INF and NAN as no number at all, so an output
-// command that would carry one is dropped, as degenerate geometry is.
-inline bool AllFinite(const double* values, std::size_t n) {
-  for (std::size_t k = 0; k < n; ++k)
-    if (!std::isfinite(values[k])) return false;
-  return true;
-}
-inline bool AllFinite(std::initializer_list<double> values) {
-  return AllFinite(values.begin(), values.size());
-}
 
 // The length of a dimension line as the text the host shows for it: snapped to a multiple of
 // 1e-10 (halves up), so that rounding noise of the coordinates does not reach the drawing.
