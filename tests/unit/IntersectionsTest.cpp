@@ -358,6 +358,34 @@ TEST(Intersections, NamedConfigurationsAtEveryScale) {
   }
 }
 
+// Shapes that have no carrier or no curve meet nothing, in either order, though they lie across
+// the other shape: a segment shorter than kPointTol, a radius or a flattening of kPointTol or
+// less, a number that is not finite.
+TEST(Intersections, ShapesWithoutACarrierMeetNothing) {
+  struct TPair {
+    const char* name;
+    TShape a, b;
+  };
+  const double e = 0.4 * kPointTol;
+  const TPair pairs[] = {
+      {"short line across a circle", Seg(1 - e, 0, 1 + e, 0), Circle(0, 0, 1)},
+      {"short line across a line", Seg(1, -e, 1, e), Seg(0, 0, 2, 0)},
+      {"short line across an ellipse", Seg(2, -e, 2, e), Ellipse(0, 0, 2, 0.5, 0)},
+      {"point-like circle on a line", Circle(1, 0, kPointTol), Seg(0, 0, 2, 0)},
+      {"point-like circle on a circle", Circle(1, 0, kPointTol), Circle(0, 0, 1)},
+      {"ellipse flattened to a line across a line", Ellipse(0, 0, 2, kPointTol, 90),
+       Seg(-1, 0, 1, 0)},
+      {"line with an end not finite", Seg(0, 0, INFINITY, 0), Seg(1, -1, 1, 1)},
+      {"line with an end not a number", Seg(0, NAN, 2, 0), Circle(0, 0, 1)},
+      {"circle with a centre not finite", Circle(0, INFINITY, 1), Seg(-2, 0, 2, 0)},
+  };
+  for (const TPair& p : pairs) {
+    SCOPED_TRACE(p.name);
+    EXPECT_TRUE(Intersections(p.a, p.b, kPointTol).empty());
+    EXPECT_TRUE(Intersections(p.b, p.a, kPointTol).empty());
+  }
+}
+
 // Contacts at the edge of the tolerance: a gap or a cut of half of tol is one point, of three
 // times tol nothing or two; in each way of working out the points.
 TEST(Intersections, ContactsWithinTolOnly) {
