@@ -258,12 +258,12 @@ std::vector<TDraftedDrawing> DraftedDrawings(TDraftSet set) {
   const double moves[] = {0, 1e5, 1e7, 1e9};
   for (std::size_t p = 0; p < std::size(kParts); ++p) {
     for (std::size_t g = 0; g < std::size(grids); ++g) {
-      // The quick set: each part on one grid of its own, turned 0 and 30, at 0 and 1e7.
+      // The quick set: each part on one grid of its own, turned 0 and 30, at 0, 1e7 and 1e9.
       if (!all && g != p % std::size(grids)) continue;
       for (const double turn : turns) {
         if (!all && turn == 90) continue;
         for (const double move : moves) {
-          if (!all && move != 0 && move != 1e7) continue;
+          if (!all && move == 1e5) continue;
           add(kParts[p], grids[g], {turn, 1, {move, -0.75 * move}});
         }
       }

@@ -50,6 +50,6 @@ std::vector<std::string> HostLines(const TDraftedDrawing& d);
 double Digits15(double x);
 
 // Which drawings: every part on every grid, turn and move, and the scaled set (kAll); or one grid
-// a part, two turns and two moves, and one scale (kQuick), for the quick loop.
+// a part, two turns and three moves, and one scale (kQuick), for the quick loop.
 enum class TDraftSet { kQuick, kAll };
 std::vector<TDraftedDrawing> DraftedDrawings(TDraftSet set);

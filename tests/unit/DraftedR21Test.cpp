@@ -471,7 +471,7 @@ Real Side(const TEnt& e, RP p) {
 // is split there, or a touch.
 void Sampled(const TEnt& e1, const TEnt& e2, Real tol, TReference& ref) {
   if (!e1.line && !e2.line && e1.raw[0] == e2.raw[0] && e1.raw[1] == e2.raw[1] &&
-      e1.raw[2] == e2.raw[2] && e1.ra == e1.ra && e1.rb == e2.rb && e1.kc == e2.kc &&
+      e1.raw[2] == e2.raw[2] && e1.ra == e2.ra && e1.rb == e2.rb && e1.kc == e2.kc &&
       e1.ks == e2.ks) {
     // One ellipse: the parts share a piece unless they only meet at ends.
     if (e1.whole || e2.whole) {
