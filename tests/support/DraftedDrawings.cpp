@@ -167,8 +167,9 @@ void Ellipses(TDraft& f) {
 }
 
 // Arcs: one with its centre lines, a concentric one, one of the same circle end to end with it
-// and one overlapping both, its whole circle, lines from the centre to its ends and one ending on
-// its top, overlapping the vertical centre line.
+// and one overlapping both, lines from the centre to its ends and one ending on its top,
+// overlapping the vertical centre line; a circle, an arc of it, its centre line and a line along
+// its top.
 void Arcs(TDraft& f) {
   const TPoint c = f.Snap({30.25, 25.5});
   const double r = f.Snap(15.75);
@@ -184,6 +185,9 @@ void Arcs(TDraft& f) {
   f.Circle(d, r);
   f.Arc(d, r, 300, 60);
   f.Line({f.Snap(d.x - 1.3 * r), d.y}, {f.Snap(d.x + 1.3 * r), d.y});
+  // Along the circle's top, stopping a little short of its touching point: far from the origin
+  // the rest of the way lies within tol, and the line meets the circle at its end.
+  f.Line({f.Snap(d.x - 20.0), d.y + r}, {f.Snap(d.x - 0.1), d.y + r});
   f.Point(c);
   f.Point(d);
 }
