@@ -68,7 +68,6 @@ def main():
     version = a.version + ".0" * (4 - len(a.version.split(".")))
     failed = 0
     for path in a.exes:
-        name = os.path.basename(path)
         try:
             problems = problems_of(open(path, "rb").read(), version)
         except (OSError, pe_file.NotPE, struct.error) as e:
@@ -77,7 +76,7 @@ def main():
             print(f"FAIL {path}: " + "; ".join(problems))
             failed += 1
         else:
-            print(f"ok   {name}: terminal-server and large-address aware, version {version}, "
+            print(f"ok   {path}: terminal-server and large-address aware, version {version}, "
                   "a manifest")
     return 1 if failed else 0
 
