@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "Constructions.h"
 #include "IntersectionPoints.h"
 #include "Intersections.h"
 #include "JwwGaibu.h"
@@ -38,11 +39,13 @@ void BM_IntersectionPoints(benchmark::State& state) {
     a.cx = at(rng), a.cy = at(rng), a.cr = size(rng), a.he = flat(rng), a.ka = deg(rng);
     a.sa = deg(rng), a.ea = deg(rng);
   }
+  const TInputs in = MakeInputs(jg, *FindConstruction(u"/R21"), u"", {});
+  std::size_t points = 0;
   for (auto _ : state) {
-    jg.t_MemN = 0;
-    IntersectionPoints(jg);
+    const TDrawing d = IntersectionPoints(in);
+    points = std::get<TPointSeries>(d.parts[0]).points.size();
   }
-  state.counters["points"] = jg.t_MemN;
+  state.counters["points"] = static_cast<double>(points);
 }
 BENCHMARK(BM_IntersectionPoints)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 

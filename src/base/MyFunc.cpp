@@ -348,7 +348,7 @@ int MakeRGB(int r, int g, int b) {
 // ---- plane geometry ----
 
 bool NearEqual(double a, double b) {
-  return std::fabs(a - b) <= kPointTol;
+  return std::fabs(a - b) <= kLengthTol;
 }
 
 double LineAngle(double dx, double dy) {
@@ -359,7 +359,7 @@ double LineAngle(double dx, double dy) {
 }
 
 double LineAngleDeg(double dx, double dy) {
-  return LineAngle(dx, dy) / (kPi / 180);
+  return RadToDeg(LineAngle(dx, dy));
 }
 
 double PointDist(double x1, double y1, double x2, double y2) {
@@ -369,7 +369,7 @@ double PointDist(double x1, double y1, double x2, double y2) {
 }
 
 void RotatePoint(double x, double y, double cx, double cy, double ang, double& ox, double& oy) {
-  const double t = ang * kPi / 180;
+  const double t = DegToRadMulFirst(ang);
   const double c = mathx::Cos(t);
   const double s = mathx::Sin(t);
   ox = cx + (x - cx) * c - (y - cy) * s;

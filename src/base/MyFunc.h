@@ -44,10 +44,21 @@ constexpr double kPi = 3.14159265358979;
 constexpr double kTwoPi = 6.28318530717958;
 constexpr double kHalfPi = 1.570796326794895;
 
-// Degrees to radians with the decimal pi, divided first: the digits every construction is
-// computed with. (RotatePoint multiplies first, ang * kPi / 180, and keeps its own digits.)
+// Degrees and radians with the decimal pi. The two orders of the same formula round
+// differently, and each place keeps the digits it was first computed with, so each order has a
+// name of its own:
+// - divided first, deg / 180 * kPi: the digits every construction is computed with;
+// - multiplied first, deg * kPi / 180: RotatePoint's, and the conic frame's that must agree with
+//   it;
+// - radians to degrees, rad / (kPi / 180): LineAngleDeg's.
 constexpr double DegToRad(double deg) {
   return deg / 180 * kPi;
+}
+constexpr double DegToRadMulFirst(double deg) {
+  return deg * kPi / 180;
+}
+constexpr double RadToDeg(double rad) {
+  return rad / (kPi / 180);
 }
 
 // True when every value is a finite number (none for none).

@@ -1,12 +1,27 @@
-// The geometry's tolerances, named once. The host writes 15 significant digits, so the absolute
-// ones hold near the origin only; the constructions beyond the first seventeen scale theirs
-// with the coordinates they work on (ScaledTol).
+// The geometry's tolerances, named once by the kind of quantity each bounds. The rule by kind:
+// - lengths (points that coincide, radii, steps, distances): the absolute kLengthTol near the
+//   origin; a construction that works at the drawing's own scale takes ScaledTol(S), S the
+//   largest absolute coordinate or radius it reads, because the host writes 15 significant
+//   digits and an absolute bound means nothing at 1e8;
+// - flattenings, angles and sines are ratios and do not scale with the drawing;
+// - a direction vector and a solid's corners keep the bounds the store's rules were written with.
 #pragma once
 
 #include <algorithm>
 
-// Points that coincide, and radii, flattenings, steps and vectors that count as zero.
-constexpr double kPointTol = 1e-10;
+// A length that counts as zero: two points closer than this coincide; a radius, a step or a
+// distance this small is none.
+constexpr double kLengthTol = 1e-10;
+// A flattening this close to 1 (in absolute value) is a circle's; this close to 0, no curve.
+constexpr double kFlatteningTol = 1e-10;
+// An angle in degrees that counts as zero (a span this close to 360 is a whole turn).
+constexpr double kDegreesTol = 1e-10;
+// An angle in radians that counts as zero.
+constexpr double kRadiansTol = 1e-10;
+// The sine of an angle that counts as zero: directions this close are parallel.
+constexpr double kSineTol = 1e-10;
+// The store's name for a length that counts as zero (its records' rules).
+constexpr double kPointTol = kLengthTol;
 // A direction vector too short to have a direction.
 constexpr double kDirectionTol = 1e-14;
 // Corners of a solid read from the host's file that count as one.
@@ -16,9 +31,12 @@ constexpr double kCornerTol = 1e-12;
 // (kDigitsTol).
 constexpr double kRelativeTol = 1e-12;
 constexpr double kDigitsTol = 1e-14;
+// How closely a length along a curve is summed, relative to the curve's size: well below what
+// the points written from it may carry.
+constexpr double kQuadratureTol = 1e-14;
 
-// max(kPointTol, kRelativeTol * S), S the largest absolute coordinate or radius involved (at
+// max(kLengthTol, kRelativeTol * S), S the largest absolute coordinate or radius involved (at
 // least 1): what separates "the same point" from "another" at the drawing's own scale.
 inline double ScaledTol(double s) {
-  return std::max(kPointTol, kRelativeTol * std::max(1.0, s));
+  return std::max(kLengthTol, kRelativeTol * std::max(1.0, s));
 }

@@ -18,5 +18,5 @@ inline double ArcSpan(double sa, double ea) {
 }
 
 inline bool IsWholeSpan(double w) {
-  return std::fabs(w - 360) <= kPointTol;
+  return std::fabs(w - 360) <= kDegreesTol;
 }

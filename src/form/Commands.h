@@ -1,38 +1,30 @@
-// The constructions, one function each: the run of a row of the table (Constructions.cpp). Each
-// reads the indicated points, the axis angle, the picked lines, circles and arcs of the form's
-// JG and, for a parameter command, the form's fields, and writes only through JG's output
-// operations. What goes before the geometry (colour 9, "bz") and whether the store holds what
-// the construction needs, the table's row decides.
+// The constructions, one pure function each: the run of a row of the table (Constructions.cpp),
+// from what the host gave and the page's values (Inputs.h) to what is drawn (Drawing.h). None
+// touches the store, the form or the output; whether the inputs hold what the construction
+// needs, the table's row decides before it runs.
 #pragma once
 
-#include <string>
+#include "Drawing.h"
+#include "Inputs.h"
 
-#include "Unit1.h"
-
-void LineThroughPoints(TForm1& f);          // "/R1"
-void LineAlongAxis(TForm1& f);              // "/R2"
-void LineAcrossAxis(TForm1& f);             // "/R3"
-void LineAtAngleToAxis(TForm1& f);          // "/R4"
-void LineParallelToPicked(TForm1& f);       // "/R5"
-void LinePerpendicularToPicked(TForm1& f);  // "/R6"
-void LineAtAngleToPicked(TForm1& f);        // "/R7"
-void PointAtPoint1(TForm1& f);              // "/R8"
-void CircleThroughPoint2(TForm1& f);        // "/R9"
-void CircleOrEllipse(TForm1& f);            // "/R10"
-void DivisionPoints(TForm1& f);             // "/R11"
-void ConcentricCircles(TForm1& f);          // "/R12"
-void ParallelsToAxis(TForm1& f);            // "/R13"
-void ParallelsToPickedLine(TForm1& f);      // "/R14"
-void Bisectors(TForm1& f);                  // "/R15"
-void TangentsFromPoint1(TForm1& f);         // "/R16"
-void StepPoints(TForm1& f);                 // "/R17"
-void CommonTangents(TForm1& f);             // "/R18"
-void CircleThroughThreePoints(TForm1& f);   // "/R19"
-void PerpendicularBisector(TForm1& f);      // "/R20"
-void CentrePoints(TForm1& f);               // "/R22"
-
-// What starts a series of points: "bz", then colour 9.
-void BeginPoints(TJGdata& jg);
-
-// The picked lines the table's needs speak of.
-const TJwwEntLine* PickedLine(TJGdata& jg, int i = 0);
+TDrawing LineThroughPoints(const TInputs& in);          // "/R1"
+TDrawing LineAlongAxis(const TInputs& in);              // "/R2"
+TDrawing LineAcrossAxis(const TInputs& in);             // "/R3"
+TDrawing LineAtAngleToAxis(const TInputs& in);          // "/R4"
+TDrawing LineParallelToPicked(const TInputs& in);       // "/R5"
+TDrawing LinePerpendicularToPicked(const TInputs& in);  // "/R6"
+TDrawing LineAtAngleToPicked(const TInputs& in);        // "/R7"
+TDrawing PointAtPoint1(const TInputs& in);              // "/R8"
+TDrawing CircleThroughPoint2(const TInputs& in);        // "/R9"
+TDrawing CircleOrEllipse(const TInputs& in);            // "/R10"
+TDrawing DivisionPoints(const TInputs& in);             // "/R11"
+TDrawing ConcentricCircles(const TInputs& in);          // "/R12"
+TDrawing ParallelsToAxis(const TInputs& in);            // "/R13"
+TDrawing ParallelsToPickedLine(const TInputs& in);      // "/R14"
+TDrawing Bisectors(const TInputs& in);                  // "/R15"
+TDrawing TangentsFromPoint1(const TInputs& in);         // "/R16"
+TDrawing StepPoints(const TInputs& in);                 // "/R17"
+TDrawing CommonTangents(const TInputs& in);             // "/R18"
+TDrawing CircleThroughThreePoints(const TInputs& in);   // "/R19"
+TDrawing PerpendicularBisector(const TInputs& in);      // "/R20"
+TDrawing CentrePoints(const TInputs& in);               // "/R22"

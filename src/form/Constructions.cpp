@@ -4,129 +4,131 @@
 #include <cmath>
 
 #include "Commands.h"
+#include "DrawingWriter.h"
 #include "IntersectionPoints.h"
 #include "Tolerances.h"
 
 namespace {
 
-bool IsCount(int n) {
+bool IsCount(double n) {
   return n >= 1 && n <= 10000;
 }
+bool IsLength(double v) {
+  return v > kLengthTol;
+}
+bool IsNonZeroLength(double v) {
+  return std::fabs(v) > kLengthTol;
+}
+bool IsFlattening(double v) {
+  return v > kFlatteningTol;
+}
+bool IsDivisionCount(double n) {
+  return n >= 2 && n <= 10000;
+}
 
-constexpr TParamField FloatField(const char16_t* caption, double TForm1::*field, double def) {
-  return {caption, TParamTake::Float, field, nullptr, def};
+constexpr TParamField FloatField(const char16_t* caption, double TForm1::*field, double def,
+                                 bool (*valid)(double) = nullptr) {
+  return {caption, TParamTake::Float, field, nullptr, def, valid};
 }
 
 constexpr TParamField AngleField(const char16_t* caption, double TForm1::*field, double def) {
-  return {caption, TParamTake::Angle, field, nullptr, def};
+  return {caption, TParamTake::Angle, field, nullptr, def, nullptr};
 }
 
-constexpr TParamField IntField(const char16_t* caption, int TForm1::*field, int def) {
-  return {caption, TParamTake::Int, nullptr, field, static_cast<double>(def)};
+constexpr TParamField IntField(const char16_t* caption, int TForm1::*field, int def,
+                               bool (*valid)(double)) {
+  return {caption, TParamTake::Int, nullptr, field, static_cast<double>(def), valid};
 }
 
-// The fields of the parameter pages are, in this order, lines 7 to 19 of the settings file: a
+// The fields of the parameter pages are, in this order, lines 7 on of the settings file: a
 // stored form, so a new parameter command's fields can only come after them.
 const TConstruction kConstructions[] = {
     {u"/R1", TSwitchArg::None, u"2点を通る無限線", "endless line through points 1 and 2",
-     TNeeds::Nothing, TPrologue::None, LineThroughPoints},
+     TNeeds::Nothing, LineThroughPoints},
     {u"/R2", TSwitchArg::None, u"点1を通り軸に沿う無限線",
-     "endless line through point 1 along the axis", TNeeds::Nothing, TPrologue::None,
-     LineAlongAxis},
+     "endless line through point 1 along the axis", TNeeds::Nothing, LineAlongAxis},
     {u"/R3", TSwitchArg::None, u"点1を通り軸に直交する無限線",
-     "endless line through point 1 across the axis", TNeeds::Nothing, TPrologue::None,
-     LineAcrossAxis},
+     "endless line through point 1 across the axis", TNeeds::Nothing, LineAcrossAxis},
     {u"/R4", TSwitchArg::Angle, u"点1を通り軸に対して角度ANGLEの無限線",
-     "endless line through point 1 at ANGLE degrees to the axis", TNeeds::Nothing, TPrologue::None,
+     "endless line through point 1 at ANGLE degrees to the axis", TNeeds::Nothing,
      LineAtAngleToAxis},
     {u"/R5", TSwitchArg::None, u"点2を通り最初の線に平行な無限線",
-     "endless line through point 2 parallel to the first line", TNeeds::PickedLine, TPrologue::None,
+     "endless line through point 2 parallel to the first line", TNeeds::PickedLine,
      LineParallelToPicked},
     {u"/R6", TSwitchArg::None, u"点2を通り最初の線に直交する無限線",
      "endless line through point 2 perpendicular to the first line", TNeeds::PickedLine,
-     TPrologue::None, LinePerpendicularToPicked},
+     LinePerpendicularToPicked},
     {u"/R7", TSwitchArg::Angle, u"点2を通り最初の線に対して角度ANGLEの無限線",
      "endless line through point 2 at ANGLE degrees to the first line", TNeeds::PickedLine,
-     TPrologue::None, LineAtAngleToPicked},
-    {u"/R8", TSwitchArg::None, u"点1に点", "a point at point 1", TNeeds::Nothing,
-     TPrologue::PointColour, PointAtPoint1},
+     LineAtAngleToPicked},
+    {u"/R8", TSwitchArg::None, u"点1に点", "a point at point 1", TNeeds::Nothing, PointAtPoint1},
     {u"/R9", TSwitchArg::None, u"点1を中心に点2を通る円", "circle about point 1 through point 2",
-     TNeeds::Nothing, TPrologue::None, CircleThroughPoint2},
+     TNeeds::Nothing, CircleThroughPoint2},
     {u"/R10",
      TSwitchArg::None,
      u"点1を中心とする円・楕円（半径・偏平率・傾きを入力）",
      "circle or ellipse about point 1 (radius, flattening, tilt asked)",
      TNeeds::Nothing,
-     TPrologue::None,
      CircleOrEllipse,
-     {FloatField(u"半　径", &TForm1::c10_r, 100),
-      FloatField(u"偏平率", &TForm1::c10_h, 1),
-      {u"傾き角度[°]", TParamTake::AngleWhenAccepted, &TForm1::c10_a, nullptr, 0}},
-     [](const TForm1& f) { return f.c10_r > kPointTol && f.c10_h > kPointTol; }},
+     {FloatField(u"半　径", &TForm1::c10_r, 100, IsLength),
+      FloatField(u"偏平率", &TForm1::c10_h, 1, IsFlattening),
+      {u"傾き角度[°]", TParamTake::AngleWhenAccepted, &TForm1::c10_a, nullptr, 0, nullptr}}},
     {u"/R11",
      TSwitchArg::None,
      u"線・円・円弧の等分点（分割数を入力）",
      "points dividing every line, circle and arc into N parts (N asked)",
      TNeeds::Nothing,
-     TPrologue::Points,
      DivisionPoints,
-     {IntField(u"分割数", &TForm1::c11_n, 2)},
-     [](const TForm1& f) { return f.c11_n >= 2 && f.c11_n <= 10000; }},
+     {IntField(u"分割数", &TForm1::c11_n, 2, IsDivisionCount)}},
     {u"/R12",
      TSwitchArg::None,
      u"点1を中心とする同心円（開始半径・増分・作図数を入力）",
      "concentric circles about point 1 (start radius, step, count asked)",
      TNeeds::Nothing,
-     TPrologue::None,
      ConcentricCircles,
-     {FloatField(u"開始半径", &TForm1::c12_r, 100), FloatField(u"半径増分", &TForm1::c12_d, 10),
-      IntField(u"作図数", &TForm1::c12_n, 2)},
-     [](const TForm1& f) {
-       return f.c12_r > kPointTol && std::fabs(f.c12_d) > kPointTol && IsCount(f.c12_n);
-     }},
+     {FloatField(u"開始半径", &TForm1::c12_r, 100, IsLength),
+      FloatField(u"半径増分", &TForm1::c12_d, 10, IsNonZeroLength),
+      IntField(u"作図数", &TForm1::c12_n, 2, IsCount)}},
     {u"/R13",
      TSwitchArg::None,
      u"点1から軸に対して角度をもつ平行線群（角度・間隔・作図数を入力）",
      "parallel endless lines from point 1 at an angle to the axis (angle, step, count asked)",
      TNeeds::Nothing,
-     TPrologue::None,
      ParallelsToAxis,
-     {AngleField(u"角度［°］", &TForm1::c13_a, 0), FloatField(u"距離増分", &TForm1::c13_d, 10),
-      IntField(u"作図数", &TForm1::c13_n, 2)},
-     [](const TForm1& f) { return std::fabs(f.c13_d) > kPointTol && IsCount(f.c13_n); }},
+     {AngleField(u"角度［°］", &TForm1::c13_a, 0),
+      FloatField(u"距離増分", &TForm1::c13_d, 10, IsNonZeroLength),
+      IntField(u"作図数", &TForm1::c13_n, 2, IsCount)}},
     {u"/R14",
      TSwitchArg::None,
      u"点2から最初の線に対して角度をもつ平行線群（角度・間隔・作図数を入力）",
      "parallel endless lines from point 2 at an angle to the first line (angle, step, count "
      "asked)",
      TNeeds::PickedLine,
-     TPrologue::None,
      ParallelsToPickedLine,
-     {AngleField(u"角度［°］", &TForm1::c14_a, 0), FloatField(u"距離増分", &TForm1::c14_d, 10),
-      IntField(u"作図数", &TForm1::c14_n, 2)},
-     [](const TForm1& f) { return std::fabs(f.c14_d) > kPointTol && IsCount(f.c14_n); }},
+     {AngleField(u"角度［°］", &TForm1::c14_a, 0),
+      FloatField(u"距離増分", &TForm1::c14_d, 10, IsNonZeroLength),
+      IntField(u"作図数", &TForm1::c14_n, 2, IsCount)}},
     {u"/R15", TSwitchArg::None, u"2線の2等分線（平行なら中心線）",
      "the two bisectors of the first two lines; their centre line when they are parallel",
-     TNeeds::TwoLines, TPrologue::None, Bisectors},
+     TNeeds::TwoLines, Bisectors},
     {u"/R16", TSwitchArg::None, u"点1から円・円弧（楕円）への接線",
      "tangents from point 1 to every circle and to the whole circle or ellipse of every arc",
-     TNeeds::Nothing, TPrologue::None, TangentsFromPoint1},
+     TNeeds::Nothing, TangentsFromPoint1},
     {u"/R17", TSwitchArg::Step, u"線・円・円弧上に間隔STEPごとの点",
-     "a point every STEP along every line, circle and arc", TNeeds::Nothing, TPrologue::Points,
-     StepPoints},
+     "a point every STEP along every line, circle and arc", TNeeds::Nothing, StepPoints},
     {u"/R18", TSwitchArg::None, u"2円の共通接線",
      "the tangents common to the first two circles (also circular arcs, taken whole)",
-     TNeeds::Nothing, TPrologue::None, CommonTangents},
+     TNeeds::Nothing, CommonTangents},
     {u"/R19", TSwitchArg::None, u"3点を通る円", "the circle through points 1, 2 and 3",
-     TNeeds::Nothing, TPrologue::None, CircleThroughThreePoints},
+     TNeeds::Nothing, CircleThroughThreePoints},
     {u"/R20", TSwitchArg::None, u"2点の垂直二等分線と中点",
      "the perpendicular bisector of points 1 and 2, and their midpoint", TNeeds::Nothing,
-     TPrologue::None, PerpendicularBisector},
+     PerpendicularBisector},
     {u"/R21", TSwitchArg::None, u"線・円・円弧（楕円も）の交点",
      "a point wherever two of the picked lines, circles and arcs meet", TNeeds::Nothing,
-     TPrologue::Points, [](TForm1& f) { IntersectionPoints(*f.JG); }},
+     IntersectionPoints},
     {u"/R22", TSwitchArg::None, u"円・円弧の中心点", "the centre of every circle and arc",
-     TNeeds::Nothing, TPrologue::Points, CentrePoints},
+     TNeeds::Nothing, CentrePoints},
 };
 
 }  // namespace
@@ -141,23 +143,31 @@ const TConstruction* FindConstruction(const std::u16string& sw) {
   return nullptr;
 }
 
-bool NeedsMet(const TConstruction& c, TJGdata& jg) {
+bool NeedsMet(const TConstruction& c, const TInputs& in) {
   switch (c.Needs) {
     case TNeeds::Nothing:
       return true;
     case TNeeds::PickedLine:
-      return PickedLine(jg, 0) != nullptr;
+      return !in.lines.empty();
     case TNeeds::TwoLines:
-      return PickedLine(jg, 0) != nullptr && PickedLine(jg, 1) != nullptr;
+      return in.lines.size() >= 2;
   }
   return false;
 }
 
+int RejectedField(const TConstruction& c, const std::array<double, 3>& values) {
+  for (std::size_t k = 0; k < c.Fields.size(); ++k) {
+    const TParamField& field = c.Fields[k];
+    if (field.Caption && field.Valid && !field.Valid(values[k])) return static_cast<int>(k);
+  }
+  return -1;
+}
+
 bool RunConstruction(TForm1& f, const TConstruction& c) {
-  if (!f.JG || !NeedsMet(c, *f.JG)) return false;
-  if (c.Prologue == TPrologue::Points) BeginPoints(*f.JG);
-  if (c.Prologue == TPrologue::PointColour) f.JG->S_PCol(9, 0);
-  c.Run(f);
+  if (!f.JG) return false;
+  const TInputs in = MakeInputs(f, c);
+  if (!NeedsMet(c, in)) return false;
+  WriteDrawing(*f.JG, c.Run(in));
   return true;
 }
 

@@ -1,15 +1,17 @@
 // The table of constructions: one row per switch, holding all there is to know of it: the
 // switch and its argument, the one-line descriptions the console, the docs and the demo show,
-// what it needs from the store, what goes before its geometry, the run itself and, for a
-// command with a parameter page, the page's rows, the test OK makes and the settings-file slots
-// of its fields. Start-up, dispatch, the page, OK, the settings file and `jgtool switches` read
-// this table and nothing else; a new construction is its row, its function and its cases.
+// what it needs among the picked entities, the construction itself and, for a command with a
+// parameter page, the page's rows with the test each value must pass and the settings-file slot
+// of each. Start-up, dispatch, the page, OK, the settings file and `jgtool switches` read this
+// table and nothing else; a new construction is its row, its function and its cases.
 #pragma once
 
 #include <array>
 #include <span>
 #include <string>
 
+#include "Drawing.h"
+#include "Inputs.h"
 #include "Unit1.h"
 
 // How the text of a field's edit becomes the field's value.
@@ -28,6 +30,7 @@ struct TParamField {
   double TForm1::*Float = nullptr;  // the field, unless it is an Int
   int TForm1::*Int = nullptr;       // the field of an Int
   double Default = 0;               // without a settings file
+  bool (*Valid)(double) = nullptr;  // the value OK accepts; none: any
 };
 
 // The argument after the switch on the command line.
@@ -36,23 +39,17 @@ enum class TSwitchArg { None, Angle, Step };
 // What the construction must find among the picked entities; without it nothing is drawn.
 enum class TNeeds { Nothing, PickedLine, TwoLines };
 
-// What the output gets before the geometry: a point is drawn in colour 9, a series of points
-// after "bz" as well.
-enum class TPrologue { None, PointColour, Points };
-
 struct TConstruction {
   const char16_t* Switch;
   TSwitchArg Arg;
   const char16_t* Japanese;  // one line each, for the console, the docs and the demo
   const char* English;
   TNeeds Needs;
-  TPrologue Prologue;
-  void (*Run)(TForm1&);  // reads JG's store and writes through its output operations
-  // The parameter page: none when Accepts is null (the construction runs at once).
-  std::array<TParamField, 3> Fields{};       // the rows of EditA1, EditA2, EditA3
-  bool (*Accepts)(const TForm1&) = nullptr;  // the values just taken
+  TDrawing (*Run)(const TInputs&);
+  // The parameter page: none when no field has a caption (the construction runs at once).
+  std::array<TParamField, 3> Fields{};
 
-  bool ShowsPage() const { return Accepts != nullptr; }
+  bool ShowsPage() const { return Fields[0].Caption != nullptr; }
 };
 
 // Every construction, in the order of their switches.
@@ -61,11 +58,15 @@ std::span<const TConstruction> Constructions();
 // The row of `sw` (compared exactly), or nullptr when `sw` is no switch of the tool.
 const TConstruction* FindConstruction(const std::u16string& sw);
 
-// True when the store holds what the construction needs.
-bool NeedsMet(const TConstruction& c, TJGdata& jg);
+// True when the inputs hold what the construction needs.
+bool NeedsMet(const TConstruction& c, const TInputs& in);
 
-// The prologue and the run, when the store holds what the construction needs; false (and
-// nothing written) when it does not.
+// The first of the page's fields whose value the row's test turns down, or -1 when every one
+// passes.
+int RejectedField(const TConstruction& c, const std::array<double, 3>& values);
+
+// The drawing of the row on the form's store, arguments and fields, and whether the store held
+// what it needs (nothing is drawn when it does not).
 bool RunConstruction(TForm1& f, const TConstruction& c);
 
 // Texts of the table for scripts and docs.

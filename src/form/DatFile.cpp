@@ -22,23 +22,18 @@ struct TDatSlot {
   double def = 0;
 };
 
-constexpr std::size_t kDatLines = 19;
-
 // The lines in their fixed order: the window's place, the settings page, then the fields of the
-// parameter pages as the table of constructions lists them.
-std::array<TDatSlot, kDatLines> DatSlots(TForm1& f) {
-  std::array<TDatSlot, kDatLines> slots{{{&f.Left, nullptr, 50},
-                                         {&f.Top, nullptr, 50},
-                                         {&f.lgrp, nullptr, -1},
-                                         {&f.lay, nullptr, -1},
-                                         {&f.ltp, nullptr, 0},
-                                         {&f.wid, nullptr, -1}}};
-  std::size_t k = 6;
+// parameter pages as the table of constructions lists them (lines 7 on). A file of an earlier
+// version, written before the later pages were, is shorter: the lines it lacks keep their
+// defaults.
+std::vector<TDatSlot> DatSlots(TForm1& f) {
+  std::vector<TDatSlot> slots{{&f.Left, nullptr, 50}, {&f.Top, nullptr, 50}, {&f.lgrp, nullptr, -1},
+                              {&f.lay, nullptr, -1},  {&f.ltp, nullptr, 0},  {&f.wid, nullptr, -1}};
   for (const TConstruction& c : Constructions()) {
     for (const TParamField& field : c.Fields) {
-      if (!field.Caption || k >= kDatLines) continue;
-      slots[k++] = {field.Int ? &(f.*field.Int) : nullptr, field.Int ? nullptr : &(f.*field.Float),
-                    field.Default};
+      if (!field.Caption) continue;
+      slots.push_back({field.Int ? &(f.*field.Int) : nullptr,
+                       field.Int ? nullptr : &(f.*field.Float), field.Default});
     }
   }
   return slots;
@@ -55,7 +50,7 @@ std::uint64_t SavedSize(const std::vector<std::u16string>& lines) {
 }  // namespace
 
 void TForm1::OpenDatFile() {
-  const std::array<TDatSlot, kDatLines> slots = DatSlots(*this);
+  const std::vector<TDatSlot> slots = DatSlots(*this);
   for (const TDatSlot& s : slots) {
     if (s.i) *s.i = static_cast<int>(s.def);
     if (s.d) *s.d = s.def;
@@ -82,13 +77,14 @@ void TForm1::OpenDatFile() {
 
   // A missing line keeps its default; a line that is there but is no number gives 0; lines
   // after the last one are not ours.
-  for (std::size_t k = 0; k < kDatLines && k < lines.size(); ++k) {
+  for (std::size_t k = 0; k < slots.size() && k < lines.size(); ++k) {
     if (slots[k].i) *slots[k].i = StrToIntZero(lines[k]);
     if (slots[k].d) *slots[k].d = StrToFloatZero(lines[k]);
   }
   // The file holds byte for byte what a save of these lines writes when it is UTF-8 and as long
-  // as that: every one of the 19 line ends is then a CR LF, and nothing follows them.
-  if (encoding == platform::Encoding::Utf8 && lines.size() == kDatLines && size == SavedSize(lines))
+  // as that: every one of its line ends is then a CR LF, and nothing follows them.
+  if (encoding == platform::Encoding::Utf8 && lines.size() == slots.size() &&
+      size == SavedSize(lines))
     datAsSaved_ = std::move(lines);
 }
 
@@ -97,9 +93,9 @@ void TForm1::SaveDatFile() {
   // wait) are never replaced by the defaults this run had to use.
   if (datUnread_) return;
   try {
-    std::vector<std::u16string> lines(kDatLines);
-    const std::array<TDatSlot, kDatLines> slots = DatSlots(*this);
-    for (std::size_t k = 0; k < kDatLines; ++k) {
+    const std::vector<TDatSlot> slots = DatSlots(*this);
+    std::vector<std::u16string> lines(slots.size());
+    for (std::size_t k = 0; k < slots.size(); ++k) {
       lines[k] = slots[k].i ? IntToText(*slots[k].i) : FloatToText(*slots[k].d);
     }
     // Nothing changed: the file stays as it is, unflushed and unreplaced, which on a slow disk

@@ -97,9 +97,9 @@ std::vector<double> EllipseStepParameters(double cr, double he, double t0, doubl
       maxCount <= 0)
     return ts;
   const TSpeed f{cr, he};
-  // The rule's error is held well below the error the points may have: about 1e-14 of the
-  // fastest speed per piece.
-  const double tol = 1e-14 * cr * std::max(1.0, std::fabs(he));
+  // The rule's error is held well below the error the points may have: about kQuadratureTol of
+  // the fastest speed per piece.
+  const double tol = kQuadratureTol * cr * std::max(1.0, std::fabs(he));
 
   std::vector<double> cuts = {t0};
   const double end = t0 + span;
@@ -122,7 +122,7 @@ std::vector<double> EllipseStepParameters(double cr, double he, double t0, doubl
   double before = 0;  // the length of the pieces before pieces[i]
   for (int k = firstK; static_cast<int>(ts.size()) < maxCount; ++k) {
     const double target = k * step;
-    if (!(target < total - kPointTol)) break;
+    if (!(target < total - kLengthTol)) break;
     while (i + 1 < pieces.size() && before + pieces[i].length <= target) {
       before += pieces[i].length;
       ++i;

@@ -8,9 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "ArcSpan.h"
 #include "Intersections.h"
-#include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "PointSet.h"
 #include "Tolerances.h"
@@ -37,51 +35,39 @@ bool BoxesMeet(const TBox& a, const TBox& b, double tol) {
 
 }  // namespace
 
-void IntersectionPoints(TJGdata& jg) {
+TDrawing IntersectionPoints(const TInputs& in) {
+  TDrawing d;
+  std::vector<TPoint>& out = d.Points();
   std::vector<TShape> shapes;
   double s = 1;
   const auto grow = [&](std::initializer_list<double> v) {
-    for (const double x : v)
-      if (std::isfinite(x)) s = std::max(s, std::fabs(x));
+    for (const double x : v) s = std::max(s, std::fabs(x));
   };
-  for (int i = 0; i < jg.EntLineN; ++i) {
-    const TJwwEntLine* l = EntryAt(jg.EntLine, jg.EntLineN, i);
-    if (!l) break;
-    grow({l->x1, l->y1, l->x2, l->y2});
-    if (AllFinite({l->x1, l->y1, l->x2, l->y2}))
-      shapes.push_back(SegmentShape({l->x1, l->y1}, {l->x2, l->y2}));
+  for (const TSegment& l : in.lines) {
+    grow({l.a.x, l.a.y, l.b.x, l.b.y});
+    shapes.push_back(SegmentShape(l.a, l.b));
   }
-  for (int i = 0; i < jg.EntCircN; ++i) {
-    const TJwwEntCircle* c = EntryAt(jg.EntCirc, jg.EntCircN, i);
-    if (!c) break;
-    grow({c->cx, c->cy, c->cr});
-    if (AllFinite({c->cx, c->cy, c->cr}) && std::fabs(c->cr) > kPointTol)
-      shapes.push_back(ConicShape({{c->cx, c->cy}, c->cr}));
-  }
-  for (int i = 0; i < jg.EntArcN; ++i) {
-    const TJwwEntArc* a = EntryAt(jg.EntArc, jg.EntArcN, i);
-    if (!a) break;
-    grow({a->cx, a->cy, a->cr});
-    if (!AllFinite({a->cx, a->cy, a->cr, a->sa, a->ea, a->he, a->ka})) continue;
-    if (std::fabs(a->cr) <= kPointTol || std::fabs(a->he) <= kPointTol) continue;
-    const double span = ArcSpan(a->sa, a->ea);
-    const bool whole = IsWholeSpan(span);
-    shapes.push_back(ConicShape({{a->cx, a->cy}, a->cr, a->he, a->ka, a->sa, span, whole}));
+  for (const auto* curves : {&in.circles, &in.arcs}) {
+    for (const TConic& k : *curves) {
+      grow({k.c.x, k.c.y, k.r});
+      if (std::fabs(k.r) > kLengthTol && std::fabs(k.he) > kFlatteningTol)
+        shapes.push_back(ConicShape(k));
+    }
   }
 
   const double tol = ScaledTol(s);
   std::vector<TBox> boxes;
   for (const TShape& sh : shapes) boxes.push_back(BoxOf(sh));
   TPointSet written(tol);
-  int count = 0;
   for (std::size_t i = 0; i < shapes.size(); ++i) {
     for (std::size_t j = i + 1; j < shapes.size(); ++j) {
       if (!BoxesMeet(boxes[i], boxes[j], tol)) continue;
       for (const TPoint p : Intersections(shapes[i], shapes[j], tol)) {
         if (!written.Insert(p)) continue;
-        jg.S_Ten(p.x, p.y);
-        if (++count >= kMaxIntersectionPoints) return;
+        out.push_back(p);
+        if (out.size() >= static_cast<std::size_t>(kMaxIntersectionPoints)) return d;
       }
     }
   }
+  return d;
 }

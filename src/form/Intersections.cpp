@@ -15,52 +15,6 @@
 
 namespace {
 
-// ---- the conic's own frame, where it is the circle of radius |r| about the origin ----
-
-struct TFrame {
-  TPoint c;
-  double kc = 1, ks = 0;  // cosine and sine of the tilt, as RotatePoint takes them
-  double r = 1, he = 1;
-
-  explicit TFrame(const TConic& k) : c(k.c), r(k.r), he(k.he) {
-    const double t = k.ka * kPi / 180;
-    kc = mathx::Cos(t);
-    ks = mathx::Sin(t);
-  }
-  // A vector of the drawing turned back by the tilt and stretched across by 1 / he.
-  TPoint Vec(TPoint v) const { return {v.x * kc + v.y * ks, (-v.x * ks + v.y * kc) / he}; }
-  TPoint Of(TPoint p) const { return Vec(p - c); }
-  // The parameter angle of a point of the frame, in (-pi, pi]: (r cos t, r sin t) is the point.
-  double ParamOf(TPoint q) const {
-    return r > 0 ? mathx::Atan2(q.y, q.x) : mathx::Atan2(-q.y, -q.x);
-  }
-  // How far a point of the drawing lies off the curve, outside positive: the radial distance in
-  // the frame over the length of its gradient in the drawing, which is the true distance to first
-  // order (all that is asked of it: telling a gap of tol from one of 2 tol).
-  double Gap(TPoint p) const {
-    const TPoint q = Of(p);
-    const double n = Length(q);
-    if (n == 0) return -std::fabs(r) * std::min(1.0, std::fabs(he));
-    const double gx = q.x / n, gy = q.y / (n * he);
-    return (n - std::fabs(r)) / std::sqrt(gx * gx + gy * gy);
-  }
-};
-
-// The parameter of a point of a conic measured from where the shape starts: [0, 2 pi) from 0 on a
-// whole conic; from sa on an arc, points a little before sa (within tol of its start) negative.
-double FromStart(const TConic& k, double t) {
-  const double t0 = k.whole ? 0 : DegToRad(k.sa);
-  double rel = std::fmod(t - t0, kTwoPi);
-  if (rel < 0) rel += kTwoPi;
-  if (!k.whole && rel > (DegToRad(k.span) + kTwoPi) / 2) rel -= kTwoPi;
-  return rel;
-}
-
-double ConicParamOf(const TConic& k, TPoint p) {
-  const TFrame f(k);
-  return f.ParamOf(f.Of(p));
-}
-
 // ---- on a shape, along a shape ----
 
 double SegmentDistance(const TSegment& s, TPoint p) {
@@ -73,13 +27,7 @@ double SegmentDistance(const TSegment& s, TPoint p) {
 // Whether p, a point near the shape's segment or curve, lies on the shape's part of it.
 bool OnShape(const TShape& s, TPoint p, double tol) {
   if (s.isSegment) return SegmentDistance(s.seg, p) <= tol;
-  const TConic& k = s.conic;
-  if (k.whole) return true;
-  const double rel = FromStart(k, ConicParamOf(k, p));
-  if (rel >= 0 && rel <= DegToRad(k.span)) return true;
-  const double t0 = DegToRad(k.sa);
-  return Distance(p, ConicPoint(k, t0)) <= tol ||
-         Distance(p, ConicPoint(k, t0 + DegToRad(k.span))) <= tol;
+  return OnConicPart(s.conic, p, tol);
 }
 
 double Along(const TShape& s, TPoint p) {
@@ -119,7 +67,8 @@ std::vector<TPoint> Ends(const TShape& s) {
   if (s.isSegment) return {s.seg.a, s.seg.b};
   if (s.conic.whole) return {};
   const double t0 = DegToRad(s.conic.sa);
-  return {ConicPoint(s.conic, t0), ConicPoint(s.conic, t0 + DegToRad(s.conic.span))};
+  return {ConicPointByHalfAxes(s.conic, t0),
+          ConicPointByHalfAxes(s.conic, t0 + DegToRad(s.conic.span))};
 }
 
 // The one point of a stretch where the whole curves come within tol: `best`, the place of
@@ -195,9 +144,10 @@ std::vector<TPoint> SegmentConic(const TSegment& s, const TConic& k, double tol)
   // either side, are taken.
   std::vector<TPoint> tops;
   if (h > rr / 2) {
-    tops = {ConicPoint(k, f.ParamOf(m))};
+    tops = {ConicPointByHalfAxes(k, f.ParamOf(m))};
   } else {
-    tops = {ConicPoint(k, f.ParamOf(Rot90(d))), ConicPoint(k, f.ParamOf(-Rot90(d)))};
+    tops = {ConicPointByHalfAxes(k, f.ParamOf(Rot90(d))),
+            ConicPointByHalfAxes(k, f.ParamOf(-Rot90(d)))};
   }
   const TPoint u = (s.b - s.a) / Length(s.b - s.a);
   for (const TPoint top : tops) {
@@ -221,9 +171,9 @@ double Ccw(double from, double to) {
 std::vector<TPoint> SameCurve(const TConic& a, const TConic& b, double tol) {
   if (a.whole || b.whole) return {};
   const double b0 = DegToRad(b.sa), wb = DegToRad(b.span);
-  const double ts = ConicParamOf(a, ConicPoint(b, b0));
-  const double te = ConicParamOf(a, ConicPoint(b, b0 + wb));
-  const double tm = ConicParamOf(a, ConicPoint(b, b0 + wb / 2));
+  const double ts = ConicParamOf(a, ConicPointByHalfAxes(b, b0));
+  const double te = ConicParamOf(a, ConicPointByHalfAxes(b, b0 + wb));
+  const double tm = ConicParamOf(a, ConicPointByHalfAxes(b, b0 + wb / 2));
   const auto ccw = [](double from, double to) {
     const double w = std::fmod(to - from, kTwoPi);
     return w < 0 ? w + kTwoPi : w;
@@ -242,9 +192,10 @@ std::vector<TPoint> SameCurve(const TConic& a, const TConic& b, double tol) {
       if (hi > lo) return {};
       continue;
     }
-    const bool apart = Distance(ConicPoint(a, a0 + lo), ConicPoint(a, a0 + hi)) > tol;
+    const bool apart =
+        Distance(ConicPointByHalfAxes(a, a0 + lo), ConicPointByHalfAxes(a, a0 + hi)) > tol;
     if (apart && hi > lo) return {};
-    if (!apart) pts.push_back(ConicPoint(a, a0 + (lo + hi) / 2));
+    if (!apart) pts.push_back(ConicPointByHalfAxes(a, a0 + (lo + hi) / 2));
   }
   return pts;
 }
@@ -440,13 +391,14 @@ std::vector<TPoint> ConicConic(const TConic& a, const TConic& b, double tol) {
                               events.begin() + static_cast<std::ptrdiff_t>(i));
       std::stable_sort(run.begin(), run.end(), before);
       std::vector<TPoint> others;
-      for (std::size_t j = 1; j < run.size(); ++j) others.push_back(ConicPoint(a, run[j].t));
+      for (std::size_t j = 1; j < run.size(); ++j)
+        others.push_back(ConicPointByHalfAxes(a, run[j].t));
       const double lo = events[start - 1].t, width = Ccw(lo, events[i].t);
       for (const TPoint p : endsA)
         if (Ccw(lo, ConicParamOf(a, p)) < width) others.push_back(p);
       for (const TPoint p : endsB)
         if (Ccw(lo, ConicParamOf(a, p)) < width) others.push_back(p);
-      for (const TPoint p : OneOnBoth(sa, sb, ConicPoint(a, run[0].t), others, tol))
+      for (const TPoint p : OneOnBoth(sa, sb, ConicPointByHalfAxes(a, run[0].t), others, tol))
         pts.push_back(p);
     }
     start = i + 1;
@@ -454,18 +406,14 @@ std::vector<TPoint> ConicConic(const TConic& a, const TConic& b, double tol) {
   return pts;
 }
 
-bool IsCircle(const TConic& k) {
-  return std::fabs(std::fabs(k.he) - 1) <= kPointTol;
-}
-
 bool Usable(const TShape& s) {
   if (s.isSegment) {
-    return IsFinite(s.seg.a) && IsFinite(s.seg.b) && Distance(s.seg.a, s.seg.b) > kPointTol;
+    return IsFinite(s.seg.a) && IsFinite(s.seg.b) && Distance(s.seg.a, s.seg.b) > kLengthTol;
   }
   const TConic& k = s.conic;
   return IsFinite(k.c) && std::isfinite(k.r) && std::isfinite(k.he) && std::isfinite(k.ka) &&
-         std::isfinite(k.sa) && std::isfinite(k.span) && std::fabs(k.r) > kPointTol &&
-         std::fabs(k.he) > kPointTol;
+         std::isfinite(k.sa) && std::isfinite(k.span) && std::fabs(k.r) > kLengthTol &&
+         std::fabs(k.he) > kFlatteningTol;
 }
 
 // ---- beyond the reach of the plain formulas ----
@@ -533,12 +481,6 @@ TShape ConicShape(const TConic& c) {
   s.isSegment = false;
   s.conic = c;
   return s;
-}
-
-TPoint ConicPoint(const TConic& c, double t) {
-  double x = 0, y = 0;
-  RotatePoint(c.r * mathx::Cos(t), c.r * c.he * mathx::Sin(t), 0, 0, c.ka, x, y);
-  return c.c + TPoint{x, y};
 }
 
 std::vector<TPoint> Intersections(const TShape& first, const TShape& second, double tol) {

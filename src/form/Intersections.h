@@ -19,8 +19,9 @@
 // on the same curve) have no points at all; segments of one carrier, or arcs of one curve, that
 // only touch end to end meet at the touching ends.
 //
-// Nothing for a segment shorter than kPointTol (it has no carrier), a conic whose r or he is
-// kPointTol or less in absolute value, or a number that is not finite.
+// Nothing for a segment shorter than kLengthTol (it has no carrier), a conic whose r is
+// kLengthTol or less, or whose he is kFlatteningTol or less in absolute value, or a number that is
+// not finite.
 //
 // Accuracy: a crossing lies within a few units of the last place of the coordinates, over the
 // sine of the crossing angle, of the exact one; a touch is placed where the turning point of the
@@ -30,17 +31,11 @@
 
 #include <vector>
 
+#include "Conic.h"
 #include "Vec2.h"
 
 struct TSegment {
   TPoint a, b;
-};
-
-struct TConic {
-  TPoint c;
-  double r = 0, he = 1, ka = 0;  // radius, flattening, tilt in degrees
-  double sa = 0, span = 360;     // start parameter and span in degrees, span in (0, 360]
-  bool whole = true;
 };
 
 struct TShape {
@@ -51,9 +46,6 @@ struct TShape {
 
 TShape SegmentShape(TPoint a, TPoint b);
 TShape ConicShape(const TConic& c);
-
-// The point of the conic at parameter angle t (radians).
-TPoint ConicPoint(const TConic& c, double t);
 
 // The points where `first` and `second` meet within tol, as the contract above says.
 std::vector<TPoint> Intersections(const TShape& first, const TShape& second, double tol);

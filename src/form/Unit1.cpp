@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Constructions.h"
+#include "DrawingWriter.h"
 #include "MyFunc.h"
 #include "Platform.h"
 #include "ToolMessage.h"
@@ -195,13 +196,17 @@ void TForm1::Button1Click() {
       return;
     }
     TakeParams(*this, *command);
+    TInputs in = MakeInputs(*this, *command);
     // The window stays open, as typed.
-    if (!command->Accepts(*this) || !NeedsMet(*command, *JG)) return;
-    for (const TParamField& field : command->Fields)
-      if (field.Take == TParamTake::AngleWhenAccepted)
-        this->*field.Float = NormalizeAngle(this->*field.Float);
+    if (RejectedField(*command, in.fields) >= 0 || !NeedsMet(*command, in)) return;
+    for (std::size_t k = 0; k < command->Fields.size(); ++k) {
+      const TParamField& field = command->Fields[k];
+      if (field.Take != TParamTake::AngleWhenAccepted) continue;
+      this->*field.Float = NormalizeAngle(this->*field.Float);
+      in.fields[k] = this->*field.Float;
+    }
 
-    RunConstruction(*this, *command);
+    WriteDrawing(*JG, command->Run(in));
     Restore();
     Close();
   } catch (...) {

@@ -242,7 +242,8 @@ std::vector<std::u16string> Construction(Rng& r, const TConstruction& row) {
   f.c14_a = Num(AngleText(r));
   f.c14_d = Num(NumberText(r, 100));
   f.c14_n = r.Int(1, 6);
-  if (!row.ShowsPage() || row.Accepts(f)) RunConstruction(f, row);  // as start-up or OK runs it
+  if (!row.ShowsPage() || RejectedField(row, MakeInputs(f, row).fields) < 0)
+    RunConstruction(f, row);  // as start-up or OK runs it
   const TJGdata& jg = *f.JG;
   std::vector<std::u16string> out = g_showInput ? input : std::vector<std::u16string>{};
   out.insert(out.end(), jg.t_Mem.begin(), jg.t_Mem.begin() + jg.t_MemN);

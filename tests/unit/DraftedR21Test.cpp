@@ -15,8 +15,10 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "Constructions.h"
 #include "DraftedDrawings.h"
 #include "ExactInt.h"
 #include "IntersectionPoints.h"
@@ -580,18 +582,19 @@ void Box(const TEnt& e, Real box[4]) {
 
 // ---- "/R21" as the tool runs it ----
 
-// The points "/R21" writes for the drawing read from its host file: the one place that runs the
+// The points "/R21" draws for the drawing read from its host file: the one place that runs the
 // construction.
 std::vector<TPoint> R21Points(const TDraftedDrawing& d) {
   TJGdata jg;
   for (const std::string& line : HostLines(d)) jg.ParseTempLine(Utf8ToUtf16(line));
-  IntersectionPoints(jg);
+  const TDrawing out = IntersectionPoints(MakeInputs(jg, *FindConstruction(u"/R21"), u"", {}));
   std::vector<TPoint> pts;
-  for (int i = 0; i < jg.t_MemN; ++i) {
-    const std::string line(jg.t_Mem[static_cast<std::size_t>(i)].begin(),
-                           jg.t_Mem[static_cast<std::size_t>(i)].end());
-    TPoint p;
-    if (std::sscanf(line.c_str(), "pt %lf %lf", &p.x, &p.y) == 2) pts.push_back(p);
+  for (const TDrawingPart& part : out.parts) {
+    if (const TPointSeries* s = std::get_if<TPointSeries>(&part)) {
+      pts.insert(pts.end(), s->points.begin(), s->points.end());
+    } else {
+      ADD_FAILURE() << "not a series of points";
+    }
   }
   return pts;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Constructions.h"
 #include "IntersectionPoints.h"
 #include "Intersections.h"
 #include "JwwGaibu.h"
@@ -744,15 +745,18 @@ void AddLine(TJGdata& jg, double x1, double y1, double x2, double y2) {
 }
 
 // The points written, as the numbers of their "pt" lines.
+// "/R21" on the store as a run gathers it: its drawing's points.
+TDrawing R21(const TJGdata& jg) {
+  return IntersectionPoints(MakeInputs(jg, *FindConstruction(u"/R21"), u"", {}));
+}
+
 std::vector<TPoint> Written(const TJGdata& jg) {
-  std::vector<TPoint> pts;
-  for (int i = 0; i < jg.t_MemN; ++i) {
-    const std::string line(jg.t_Mem[static_cast<std::size_t>(i)].begin(),
-                           jg.t_Mem[static_cast<std::size_t>(i)].end());
-    TPoint p;
-    if (std::sscanf(line.c_str(), "pt %lf %lf", &p.x, &p.y) == 2) pts.push_back(p);
+  const TDrawing d = R21(jg);
+  if (d.parts.size() != 1 || !std::holds_alternative<TPointSeries>(d.parts[0])) {
+    ADD_FAILURE() << "not one series of points";
+    return {};
   }
-  return pts;
+  return std::get<TPointSeries>(d.parts[0]).points;
 }
 
 TEST(IntersectionPoints, ThreeLinesThroughOnePointGiveItOnce) {
@@ -760,11 +764,9 @@ TEST(IntersectionPoints, ThreeLinesThroughOnePointGiveItOnce) {
   AddLine(jg, 0, 0, 2, 2);
   AddLine(jg, 0, 2, 2, 0);
   AddLine(jg, 1, 0, 1, 2);
-  IntersectionPoints(jg);
   const std::vector<TPoint> got = Written(jg);
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0], (TPoint{1, 1}));
-  EXPECT_EQ(jg.t_MemN, 1);  // nothing but the point: the prologue is the caller's
 }
 
 // Pairs in the order lines, circles, arcs, each pair's points along its first entity; entities
@@ -778,14 +780,13 @@ TEST(IntersectionPoints, WritesEveryPairInOrder) {
   TJwwEntCircle& dot = GrowAppend(jg.EntCirc, jg.EntCircN);
   dot.cx = kR3;
   dot.cy = 0.5;
-  dot.cr = kPointTol;
+  dot.cr = kLengthTol;
   TJwwEntArc& a = GrowAppend(jg.EntArc, jg.EntArcN);
   a.cx = 1;
   a.cr = 1;
   a.he = 1;
   a.sa = 90;
   a.ea = 270;
-  IntersectionPoints(jg);
   const std::vector<TPoint> want = {
       {kR3, 0.5},     {-kR3, 0.5},  // line and circle, along the line
       {1 - kR3, 0.5},               // line and arc
@@ -802,7 +803,6 @@ TEST(IntersectionPoints, StopsAtTheLimit) {
     AddLine(jg, i, -1, i, 400);
     AddLine(jg, -1, i + 0.5, 400, i + 0.5);
   }
-  IntersectionPoints(jg);
   EXPECT_EQ(static_cast<int>(Written(jg).size()), kMaxIntersectionPoints);
 }
 

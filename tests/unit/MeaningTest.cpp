@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "Constructions.h"
+#include "Drawing.h"
+#include "DrawingWriter.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "Unit1.h"
@@ -124,7 +126,8 @@ std::vector<double> Numbers(const std::string& line, std::size_t from, bool& ok)
   return v;
 }
 
-void ReadBack(TAnswer& out) {
+// The commands the drawing became, as text, each checked readable as the host reads it.
+void ReadText(TAnswer& out) {
   const TJGdata& jg = *out.jg;
   for (int i = 0; i < jg.t_MemN && i < static_cast<int>(jg.t_Mem.size()); ++i) {
     const std::string line = Utf16ToUtf8(jg.t_Mem[static_cast<std::size_t>(i)]);
@@ -132,25 +135,41 @@ void ReadBack(TAnswer& out) {
     bool ok = true;
     const char c0 = line.empty() ? ' ' : line[0];
     if (c0 == '-' || c0 == '.' || std::isdigit(static_cast<unsigned char>(c0))) {
-      const std::vector<double> v = Numbers(line, 0, ok);
-      if (ok && v.size() == 4) out.lines.push_back({{v[0], v[1]}, {v[2], v[3]}});
-      ok = ok && v.size() == 4;
+      ok = Numbers(line, 0, ok).size() == 4 && ok;
     } else if (line.rfind("ci", 0) == 0) {
-      const std::vector<double> v = Numbers(line, 2, ok);
-      if (ok && v.size() == 3) out.circles.push_back({{v[0], v[1]}, v[2]});
-      if (ok && v.size() == 7) out.circles.push_back({{v[0], v[1]}, v[2], v[3], v[4], v[5], v[6]});
-      ok = ok && (v.size() == 3 || v.size() == 7);
+      const std::size_t n = Numbers(line, 2, ok).size();
+      ok = ok && (n == 3 || n == 7);
     } else if (line.rfind("pt", 0) == 0) {
-      const std::vector<double> v = Numbers(line, 2, ok);
-      if (ok && v.size() == 2) out.points.push_back({v[0], v[1]});
-      ok = ok && v.size() == 2;
+      ok = Numbers(line, 2, ok).size() == 2 && ok;
     }
     EXPECT_TRUE(ok) << "unreadable command: " << line;
   }
 }
 
+// The drawing's parts as the checks take them: every line by the two ends the host is given,
+// circles and conics by their numbers, the points of every kind.
+void ReadDrawing(const TDrawing& d, TAnswer& out) {
+  for (const TDrawingPart& part : d.parts) {
+    if (const auto* l = std::get_if<TEndlessLine>(&part)) {
+      const TLineSeg e = EndsOf(*l);
+      out.lines.push_back({e.a, e.b});
+    } else if (const auto* s = std::get_if<TLineSeg>(&part)) {
+      out.lines.push_back({s->a, s->b});
+    } else if (const auto* c = std::get_if<TCircle>(&part)) {
+      out.circles.push_back({c->c, c->r});
+    } else if (const auto* k = std::get_if<TConic>(&part)) {
+      out.circles.push_back({k->c, k->r, k->sa, k->whole ? k->sa : k->sa + k->span, k->he, k->ka});
+    } else if (const auto* p = std::get_if<TLonePoint>(&part)) {
+      out.points.push_back(p->p);
+    } else if (const auto* ps = std::get_if<TPointSeries>(&part)) {
+      out.points.insert(out.points.end(), ps->points.begin(), ps->points.end());
+    }
+  }
+}
+
 // Runs the switch's row on a store read from `host`, as start-up runs an immediate command and
-// OK a page command (`page` fills the page's values, which must pass the row's test).
+// OK a page command (`page` fills the page's values, which must pass the row's test): its
+// drawing, and the commands it became.
 TAnswer Answer(const std::string& sw, const std::vector<std::string>& host,
                const std::string& arg = "", const std::function<void(TForm1&)>& page = nullptr) {
   TAnswer out;
@@ -164,9 +183,15 @@ TAnswer Answer(const std::string& sw, const std::vector<std::string>& host,
   for (const std::string& line : host) f.JG->ParseTempLine(Utf8ToUtf16(line));
   f.JG->S_Init();
   if (page) page(f);
-  if (!row->ShowsPage() || row->Accepts(f)) out.ran = RunConstruction(f, *row);
+  const TInputs in = MakeInputs(f, *row);
+  if ((!row->ShowsPage() || RejectedField(*row, in.fields) < 0) && NeedsMet(*row, in)) {
+    const TDrawing d = row->Run(in);
+    ReadDrawing(d, out);
+    WriteDrawing(*f.JG, d);
+    out.ran = true;
+  }
   out.jg = std::move(f.JG);
-  ReadBack(out);
+  ReadText(out);
   return out;
 }
 
