@@ -410,7 +410,9 @@ def crlf(lines, bom=False):
         l.encode("utf-8") + b"\r\n" for l in lines)
 
 
-DEFAULTS = [50, 50, -1, -1, 0, -1, 100.0, 1.0, 0.0, 2, 100.0, 10.0, 2, 0.0, 10.0, 2, 0.0, 10.0, 2]
+# Lines 20 to 22: "/R25" D and N, "/R26" N.
+DEFAULTS = [50, 50, -1, -1, 0, -1, 100.0, 1.0, 0.0, 2, 100.0, 10.0, 2, 0.0, 10.0, 2, 0.0, 10.0, 2,
+            10.0, 1, 3]
 
 
 def dat(**changes):
@@ -1005,11 +1007,18 @@ case("settings-cancel", [], host(), datin=dat(L3=3), stdin="ComboBox1=0\ncancel\
 case("dat-short", [], None, datin=b"10\r\n20\r\n3\r\n4\r\n5\r\n",
      datout=dat(L1=10, L2=20, L3=3, L4=4, L5=5),
      comment="five lines: the rest keeps the defaults")
-case("dat-malformed", ["/R10"], host(),
-     datin=b"50\n50\n 3\nx\n0\n-1\n1e\n1,5\n.5\n\n100\n10\n2\n0\n10\n2\n0\n10\n2\n20th line\n",
+MALFORMED = b"50\n50\n 3\nx\n0\n-1\n1e\n1,5\n.5\n\n100\n10\n2\n0\n10\n2\n0\n10\n2\n" + b"".join(
+    (ftt(v) if isinstance(v, float) else str(v)).encode() + b"\n" for v in DEFAULTS[19:])
+case("dat-malformed", ["/R10"], host(), datin=MALFORMED + b"a line too many\n",
      stdin="cancel\n", out=["lg3", "ly0", "lc9", "lt1", "lw0", "lg2", "ly5"],
      datout=dat(L3=3, L4=0, L7=0.0, L8=0.0, L9=0.5, L10=0),
-     comment="malformed lines read as 0 (a leading blank is fine); the 20th is dropped")
+     comment="malformed lines read as 0 (a leading blank is fine); a line after the last is "
+             "dropped")
+EARLIER = [type(v)(k + 1) for k, v in enumerate(DEFAULTS[:19])]
+case("dat-earlier-version", ["/R25"], host(), datin=crlf([str(k + 1) for k in range(19)], bom=True),
+     stdin="cancel\n", out=["lg3", "ly4", "lc9", "lt5", "lw6", "lg2", "ly5"],
+     datout=dat(**{f"L{k + 1}": v for k, v in enumerate(EARLIER)}),
+     comment="the 19 lines an earlier version wrote: the later pages' fields keep their defaults")
 case("dat-utf16", [], None,
      datin=b"\xff\xfe" + "60\r\n70\r\n1\r\n2\r\n3\r\n4\r\n".encode("utf-16-le"),
      datout=dat(L1=60, L2=70, L3=1, L4=2, L5=3, L6=4),
