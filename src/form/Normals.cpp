@@ -9,6 +9,8 @@
 #include "Conic.h"
 #include "DrawnOnce.h"
 #include "InputScale.h"
+#include "Mathx.h"
+#include "MyFunc.h"
 #include "NormalFeet.h"
 #include "Tolerances.h"
 
@@ -61,7 +63,11 @@ void EllipseNormals(TDrawnOnce& d, TPoint p, const TConic& k) {
     // (cos t / a, sin t / b) in the untilted frame, the gradient's direction, scaled by r.
     TPoint normal = f.VecBack({fp.c, fp.s / (k.he * k.he)});
     if (k.r < 0) normal = -normal;
-    feet.push_back({FromStart(k, mathx::Atan2(fp.s, fp.c)), at, normal});
+    double along = FromStart(k, mathx::Atan2(fp.s, fp.c));
+    // A foot a hair before parameter 0 of a whole ellipse (an end of its axis, found to the last
+    // bit on either side) is at its start, not at its end.
+    if (k.whole && along > kTwoPi - kRadiansTol) along -= kTwoPi;
+    feet.push_back({along, at, normal});
   }
   std::stable_sort(feet.begin(), feet.end(),
                    [](const TFoot& l, const TFoot& r) { return l.along < r.along; });
