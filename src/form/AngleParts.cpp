@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "DrawnOnce.h"
+#include "LineDirection.h"
 #include "Mathx.h"
 #include "MyFunc.h"
 #include "Tolerances.h"
@@ -35,14 +36,9 @@ struct TCarrier {
 };
 
 TCarrier CarrierOf(const TSegment& l) {
-  double deg = LineAngleDeg(l.b.x - l.a.x, l.b.y - l.a.y);
-  double sense = 1;
-  if (deg >= 180) {
-    deg -= 180;
-    sense = -1;
-  }
-  return {
-      l.a, deg, {mathx::Cos(DegToRad(deg)), mathx::Sin(DegToRad(deg))}, sense, Distance(l.a, l.b)};
+  const double deg = LineDirectionDeg(l);
+  const TPoint u{mathx::Cos(DegToRad(deg)), mathx::Sin(DegToRad(deg))};
+  return {l.a, deg, u, Dot(u, l.b - l.a) < 0 ? -1.0 : 1.0, Distance(l.a, l.b)};
 }
 
 }  // namespace

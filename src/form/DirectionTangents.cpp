@@ -12,18 +12,12 @@
 #include "Conic.h"
 #include "DrawnOnce.h"
 #include "InputScale.h"
+#include "LineDirection.h"
 #include "Mathx.h"
 #include "MyFunc.h"
 #include "Tolerances.h"
 
 namespace {
-
-// The direction of a line in degrees, in [0, 180), as the constructions of the first line read it.
-double LineDirectionDeg(const TSegment& l) {
-  double d = LineAngleDeg(l.b.x - l.a.x, l.b.y - l.a.y);
-  if (d >= 180) d -= 180;
-  return d;
-}
 
 void TangentsOf(TDrawnOnce& d, const TConic& k, double th) {
   const double r = std::fabs(k.r);
