@@ -7,9 +7,9 @@
 //   4. what the user does, one a line, in the console's words: EditA1=TEXT (EditA2, EditA3),
 //      ComboBox1=N (2, 3; N is taken modulo the list, -1 clears), ComboBox4=TEXT, ok, cancel,
 //      close. Nothing runs after the form asked to close; the close always follows.
-// Checked besides the sanitizers: the settings file is written (19 lines, UTF-8 with a
-// byte-order mark, CR LF), the exchange file is written when there were arguments and left
-// alone when there were none.
+// Checked besides the sanitizers: the settings file is written (a line for the window's place,
+// each setting and each field of a parameter page, UTF-8 with a byte-order mark, CR LF), the
+// exchange file is written when there were arguments and left alone when there were none.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Constructions.h"
 #include "FuzzFolder.h"
 #include "Platform.h"
 #include "Unit1.h"
@@ -93,11 +94,14 @@ void CheckSettingsFile(const std::string& path) {
   if (!found) Fail("the settings file was not written");
   if (bytes.compare(0, 3, "\xEF\xBB\xBF") != 0) Fail("settings file without byte-order mark");
   const std::vector<std::string_view> lines = Split(std::string_view(bytes).substr(3), "\r\n");
-  // 19 lines and the empty rest behind the last CR LF.
-  if (lines.size() != 20 || !lines.back().empty()) {
+  // Its lines and the empty rest behind the last CR LF.
+  std::size_t want = 6;
+  for (const TConstruction& c : Constructions())
+    for (const TParamField& field : c.Fields) want += field.Caption != nullptr;
+  if (lines.size() != want + 1 || !lines.back().empty()) {
     Fail("settings file of " + std::to_string(lines.size() - 1) + " lines");
   }
-  for (std::size_t i = 0; i < 19; ++i) {
+  for (std::size_t i = 0; i < want; ++i) {
     if (lines[i].empty()) Fail("empty line " + std::to_string(i + 1) + " in the settings file");
   }
 }

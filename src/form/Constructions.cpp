@@ -3,9 +3,13 @@
 
 #include <cmath>
 
+#include "AngleParts.h"
 #include "Commands.h"
+#include "DirectionTangents.h"
 #include "DrawingWriter.h"
 #include "IntersectionPoints.h"
+#include "Normals.h"
+#include "Offsets.h"
 #include "Tolerances.h"
 
 namespace {
@@ -129,6 +133,31 @@ const TConstruction kConstructions[] = {
      IntersectionPoints},
     {u"/R22", TSwitchArg::None, u"円・円弧の中心点", "the centre of every circle and arc",
      TNeeds::Nothing, CentrePoints},
+    {u"/R23", TSwitchArg::None, u"点1から線・円・円弧（楕円も）への垂線とその足",
+     "the normals from point 1 to every line, circle and arc (elliptic ones too), and their feet",
+     TNeeds::Nothing, NormalsFromPoint1},
+    {u"/R24", TSwitchArg::Angle,
+     u"最初の線（なければ軸）に対して角度ANGLEの方向の円・円弧（楕円）の接線",
+     "the tangents at ANGLE degrees to the first line (the axis without one) to every circle and "
+     "to the whole circle or ellipse of every arc, and where they touch",
+     TNeeds::Nothing, TangentsInDirection},
+    {u"/R25",
+     TSwitchArg::None,
+     u"線・円・円弧のオフセット（距離・作図数を入力）",
+     "offsets of every line, circle and circular arc at k times a distance, k = 1 to N (distance, "
+     "count asked)",
+     TNeeds::Nothing,
+     Offsets,
+     {FloatField(u"距離", &TForm1::c25_d, 10, IsNonZeroLength),
+      IntField(u"作図数", &TForm1::c25_n, 1, IsCount)}},
+    {u"/R26",
+     TSwitchArg::None,
+     u"2線のなす角の等分線（分割数を入力）",
+     "the lines dividing the angle between the first two lines into N equal parts, the sector "
+     "holding point 1 (N asked)",
+     TNeeds::TwoLines,
+     AngleParts,
+     {IntField(u"分割数", &TForm1::c26_n, 3, IsDivisionCount)}},
 };
 
 }  // namespace

@@ -66,6 +66,9 @@ class TForm1 {
   int c13_n = 2;
   double c14_a = 0, c14_d = 10;
   int c14_n = 2;
+  double c25_d = 10;
+  int c25_n = 1;
+  int c26_n = 3;
 
   // ---- the window (Form1) and its controls ----
   std::u16string Caption;  // "w326 - 補助線の作図"

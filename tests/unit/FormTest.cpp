@@ -29,10 +29,14 @@ namespace {
 const char kHost[] =
     "hk 0\r\nlg2\r\nly5\r\nlc1\r\nlt1\r\nlw0\r\nhp1 10 20\r\nhp2 13 24\r\n100 0 100 50\r\n";
 const char kHostNoLine[] = "hk 0\r\nlg2\r\nly5\r\nlc1\r\nlt1\r\nlw0\r\nhp1 10 20\r\nhp2 13 24\r\n";
+// The same with a second line, crossing the first at (100, 0).
+const char kHostTwoLines[] =
+    "hk 0\r\nlg2\r\nly5\r\nlc1\r\nlt1\r\nlw0\r\nhp1 10 20\r\nhp2 13 24\r\n100 0 100 50\r\n"
+    "0 0 100 0\r\n";
 
-const std::vector<std::string> kDefaultDat = {"50", "50", "-1", "-1",  "0",  "-1", "100",
-                                              "1",  "0",  "2",  "100", "10", "2",  "0",
-                                              "10", "2",  "0",  "10",  "2"};
+const std::vector<std::string> kDefaultDat = {"50", "50", "-1",  "-1", "0", "-1", "100", "1",
+                                              "0",  "2",  "100", "10", "2", "0",  "10",  "2",
+                                              "0",  "10", "2",   "10", "1", "3"};
 
 std::u16string U16(const std::string& s) {
   return Utf8ToUtf16(s);
@@ -43,6 +47,10 @@ std::vector<std::string> DatWith(std::initializer_list<std::pair<int, std::strin
   std::vector<std::string> lines = kDefaultDat;
   for (const auto& [no, text] : changes) lines[static_cast<std::size_t>(no - 1)] = text;
   return lines;
+}
+
+std::vector<std::string> FirstLines(const std::vector<std::string>& lines, std::size_t n) {
+  return {lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(n)};
 }
 
 std::string Crlf(const std::vector<std::string>& lines) {
@@ -496,6 +504,8 @@ TEST_F(FormTest, ParameterPagePerSwitch) {
       {"/R12", {u"開始半径", u"半径増分", u"作図数"}, {u"100", u"10", u"2"}},
       {"/R13", {u"角度\uFF3B°\uFF3D", u"距離増分", u"作図数"}, {u"0", u"10", u"2"}},
       {"/R14", {u"角度［°］", u"距離増分", u"作図数"}, {u"0", u"10", u"2"}},
+      {"/R25", {u"距離", u"作図数"}, {u"10", u"1"}},
+      {"/R26", {u"分割数"}, {u"3"}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.sw);
@@ -533,7 +543,8 @@ struct OkRow {
   const char* sw;
   std::vector<std::string> edits;  // EditA1, EditA2, EditA3 as typed
   bool accepted;
-  std::vector<std::string> datLines;  // lines 7 to 19 of the settings file afterwards
+  std::vector<std::string> datLines;  // lines 7 on of the settings file afterwards
+  const char* host = kHost;           // JWC_TEMP.TXT
 };
 
 const std::vector<std::string> kParamDefaults(kDefaultDat.begin() + 6, kDefaultDat.end());
@@ -583,11 +594,26 @@ TEST_F(FormTest, OkTestsEachParameter) {
       // So large that a turn of 360 no longer changes it: it still ends, at the exact remainder.
       {"/R14", {"1e20", "10", "2"}, true, ParamsWith({{17, "280"}})},
       {"/R14", {"-1.7976931348623157e308", "10", "2"}, true, ParamsWith({{17, "232"}})},
+      // A distance either way, but not none; a count of 1 to 10000.
+      {"/R25", {"-2.5", "3"}, true, ParamsWith({{20, "-2.5"}, {21, "3"}})},
+      {"/R25", {"0", "1"}, false, ParamsWith({{20, "0"}})},
+      {"/R25", {"1e-10", "1"}, false, ParamsWith({{20, "1E-10"}})},
+      {"/R25", {"-1e-10", "1"}, false, ParamsWith({{20, "-1E-10"}})},
+      {"/R25", {"2e-10", "1"}, true, ParamsWith({{20, "2E-10"}})},
+      {"/R25", {"10", "0"}, false, ParamsWith({{21, "0"}})},
+      {"/R25", {"10", "10000"}, true, ParamsWith({{21, "10000"}})},
+      {"/R25", {"10", "10001"}, false, ParamsWith({{21, "10001"}})},
+      // Two parts at least, and two picked lines.
+      {"/R26", {"1"}, false, ParamsWith({{22, "1"}}), kHostTwoLines},
+      {"/R26", {"2"}, true, ParamsWith({{22, "2"}}), kHostTwoLines},
+      {"/R26", {"10000"}, true, ParamsWith({{22, "10000"}}), kHostTwoLines},
+      {"/R26", {"10001"}, false, ParamsWith({{22, "10001"}}), kHostTwoLines},
+      {"/R26", {"4"}, false, ParamsWith({{22, "4"}})},
   };
   for (const OkRow& r : rows) {
     SCOPED_TRACE(std::string(r.sw) + " " + r.edits[0]);
     fs::remove(Path("w326.dat"));
-    Write("JWC_TEMP.TXT", kHost);
+    Write("JWC_TEMP.TXT", r.host);
     auto f = Make({r.sw});
     f->FormShow();
     TEditModel* edits[] = {&f->EditA1, &f->EditA2, &f->EditA3};
@@ -601,7 +627,7 @@ TEST_F(FormTest, OkTestsEachParameter) {
     }
     f->FormClose();
     const std::vector<std::string> dat = Lines("w326.dat");
-    ASSERT_EQ(dat.size(), 19u);
+    ASSERT_EQ(dat.size(), kDefaultDat.size());
     EXPECT_EQ(std::vector<std::string>(dat.begin() + 6, dat.end()), r.datLines);
   }
 }
@@ -648,7 +674,10 @@ TEST_F(FormTest, SettingsFileForms) {
   const Row rows[] = {
       {"five lines", "10\r\n20\r\n3\r\n4\r\n5\r\n",
        DatWith({{1, "10"}, {2, "20"}, {3, "3"}, {4, "4"}, {5, "5"}})},
-      {"20 lines, no BOM", Crlf(DatWith({{19, "7"}})) + "extra\r\n", DatWith({{19, "7"}})},
+      {"a line too many, no BOM", Crlf(DatWith({{22, "7"}})) + "extra\r\n", DatWith({{22, "7"}})},
+      // The earlier version's 19 lines: the later pages' fields keep their defaults.
+      {"19 lines", Crlf(FirstLines(DatWith({{12, "-5"}, {19, "7"}}), 19)),
+       DatWith({{12, "-5"}, {19, "7"}})},
       {"lone CR", "-5\r-6\r", DatWith({{1, "-5"}, {2, "-6"}})},
       {"malformed lines", "x\n\n1.5\n0x1F\n$a\n-0\n1e\n.5\n5.\n",
        DatWith({{1, "0"},

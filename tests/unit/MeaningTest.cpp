@@ -788,6 +788,344 @@ TEST(Meaning, CentrePointsAreTheCentresEachOnce) {
   }
 }
 
+// ---- "/R23": the normals from point 1 meet their entity square at their feet ----
+
+// The curve's unit tangent at p, a point on it.
+TPoint TangentAt(const TArcIn& e, TPoint p) {
+  const TPoint q = InFrame(e, p);
+  const double t = std::atan2(q.y, q.x);
+  return Unit(Rotate({-e.r * std::sin(t), e.r * e.he * std::cos(t)}, e.ka));
+}
+
+// Whether p lies on the circle or ellipse within tol and inside the arc's span (ExpectOnArc as a
+// question).
+bool OnArcPart(const TArcIn& e, TPoint p, double tol) {
+  const double shrink = std::min(1.0, std::fabs(e.he));
+  if (std::fabs(Length(InFrame(e, p)) - e.r) > tol / shrink) return false;
+  const double w = SpanDeg(e);
+  if (w >= 360 - 1e-9) return true;
+  const double slack = tol / (e.r * shrink) * (180 / kPiD);
+  const double t = FromStartDeg(e, p);
+  return t <= w + slack || t >= 360 - slack;
+}
+
+// What the normals of any picked entities mean: every foot lies on one of them (a line's
+// carrier, a curve's part), and a normal of the answer passes through it and through point 1,
+// square to the entity there; every normal passes through point 1 and a foot; no foot twice.
+// s is the scale of the inputs: a point is as sharp as Tol(s), a line 1e8 long as Tol(s + kHalf),
+// and the direction square to an entity as a point over the entity's size.
+void ExpectNormals(const TAnswer& ans, TPoint p1, const std::vector<TEntity>& ents, double s) {
+  const double ptol = Tol(s), tol = Tol(s + kHalf);
+  for (const TPoint f : ans.points) {
+    bool found = false;
+    for (const TEntity& en : ents) {
+      TPoint square;  // the direction of the normal there
+      double size = 0;
+      if (en.isLine) {
+        if (DistToCarrier(f, {en.a, en.b}) > ptol) continue;
+        square = Rot90(Unit(en.b - en.a));
+        size = Length(en.b - en.a);
+      } else {
+        if (!OnArcPart(en.e, f, ptol)) continue;
+        square = Rot90(TangentAt(en.e, f));
+        size = std::min(en.e.r, en.e.r * std::fabs(en.e.he));
+      }
+      for (const TSeg& l : ans.lines)
+        found = found || (DistToCarrier(f, l) <= tol && DistToCarrier(p1, l) <= tol &&
+                          std::fabs(Cross(l.D(), square)) <= 4 * ptol / size);
+    }
+    EXPECT_TRUE(found) << "no normal through point 1 square to an entity at the foot " << Pt(f)
+                       << Show(ans);
+  }
+  for (const TSeg& l : ans.lines) {
+    EXPECT_LE(DistToCarrier(p1, l), tol) << "a normal misses point 1";
+    bool hasFoot = false;
+    for (const TPoint f : ans.points) hasFoot = hasFoot || DistToCarrier(f, l) <= tol;
+    EXPECT_TRUE(hasFoot) << "a normal without a foot";
+  }
+  for (std::size_t i = 0; i < ans.points.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_GT(Distance(ans.points[i], ans.points[j]), ptol) << "a foot twice";
+}
+
+TEST(Meaning, NormalsMeetTheirEntitySquareAtTheirFeet) {
+  for (const TScale& sc : kScales) {
+    for (const double a : kAngles) {
+      const TPoint o = Origin(sc);
+      const TPoint l1 = o + TPoint{1, 2};
+      const TEntity line{"a line", true, l1, l1 + 1000 * Dir(a), {}};
+      const TEntity circle{"a circle", false, {}, {}, {o + TPoint{-4, 9}, 100}};
+      // Half axes 300 and 150: the evolute's cusps 225 and 450 from the centre on the axes.
+      const TEntity wide{
+          "an ellipse", false, {}, {}, {o + TPoint{2, -6}, 300, 0, 360, 0.5, 20 + a}};
+      const TEntity arc{
+          "an elliptic arc", false, {}, {}, {o + TPoint{2, -6}, 300, 10 + a, 200 + a, 0.5, 20 + a}};
+      // Half axes 120 and 216: the cusps 268.8 and 149.3 away.
+      const TEntity tall{"a tall ellipse", false, {}, {}, {o + TPoint{-9, 1}, 120, 0, 360, 1.8, a}};
+      const auto in = [](const TEntity& en, double x, double y) {
+        return en.e.c + Rotate({x, y}, en.e.ka);
+      };
+      const struct {
+        const char* what;
+        const TEntity& en;
+        TPoint p1;
+        std::size_t feet, lines;  // 0 feet: between 1 and 4 (an arc's share)
+      } cases[] = {
+          {"off the line", line, l1 + 400 * Dir(a) + 150 * Rot90(Dir(a)), 1, 1},
+          {"on the line", line, l1 + 400 * Dir(a), 1, 1},
+          {"beyond the line's end", line, l1 + 1500 * Dir(a) - 30 * Rot90(Dir(a)), 1, 1},
+          {"outside the circle", circle, circle.e.c + 250 * Dir(a + 40), 2, 1},
+          {"on the circle", circle, circle.e.c + 100 * Dir(a + 40), 2, 1},
+          {"inside the circle", circle, circle.e.c + 3 * Dir(a - 60), 2, 1},
+          {"inside the evolute", wide, in(wide, 60, 40), 4, 4},
+          {"outside the evolute", wide, in(wide, 500, 300), 2, 2},
+          {"at the centre", wide, wide.e.c, 4, 2},
+          {"on the short axis", wide, in(wide, 0, 300), 4, 3},
+          {"on the curve", wide, in(wide, 300 * std::cos(2.0), 150 * std::sin(2.0)), 2, 2},
+          {"inside a tall one's evolute", tall, in(tall, 20, 30), 4, 4},
+          {"outside a tall one's evolute", tall, in(tall, -200, 300), 2, 2},
+          {"the arc's share", arc, in(arc, 60, 40), 0, 0},
+      };
+      for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(sc.what) + ", angle " + Exact(a) + ", point 1 " + c.what);
+        const TAnswer ans = Answer("/R23", {"hp1 " + Pt(c.p1), c.en.Rec()});
+        if (c.feet > 0) {
+          ASSERT_EQ(ans.points.size(), c.feet) << Show(ans);
+          EXPECT_EQ(ans.lines.size(), c.lines) << Show(ans);
+        } else {
+          ASSERT_GE(ans.points.size(), 1u) << Show(ans);
+          ASSERT_LE(ans.points.size(), 4u) << Show(ans);
+        }
+        ExpectNormals(ans, c.p1, {c.en}, ScaleOf(c.p1) + c.en.Scale());
+      }
+      // Every kind at once, in store order: lines, circles, arcs.
+      SCOPED_TRACE(std::string(sc.what) + ", angle " + Exact(a) + ", all of them");
+      const TPoint p1 = o + TPoint{37, -11};
+      const std::vector<TEntity> all = {line, circle, wide, tall, arc};
+      std::vector<std::string> host = {"hp1 " + Pt(p1)};
+      for (const TEntity& en : all) host.push_back(en.Rec());
+      const TAnswer ans = Answer("/R23", host);
+      double s = ScaleOf(p1);
+      for (const TEntity& en : all) s = std::max(s, en.Scale());
+      ExpectNormals(ans, p1, all, s);
+    }
+  }
+}
+
+// ---- "/R24": the tangents in a direction touch their curve and run that way ----
+
+TEST(Meaning, TangentsInADirectionTouchAndRunThatWay) {
+  for (const TScale& sc : kScales) {
+    for (const double a : kAngles) {
+      const TPoint o = Origin(sc);
+      const TPoint l1 = o + TPoint{1, 2}, l2 = l1 + 250 * Dir(a);
+      const TArcIn curves[] = {
+          {o + TPoint{10, 20}, 1000.123},                        // a circle
+          {o + TPoint{-5, 7}, 500, 10, 100, 0.4, 30 + a},        // an elliptic arc, taken whole
+          {o + TPoint{3000, 3}, 2e4, 0, 360, 2.5, -a},           // a tall ellipse
+          {o + TPoint{-3000, -700}, 80, 40, 200, -1, 0},         // a clockwise circular arc
+          {o + TPoint{900, -4000}, 300, 0, 360, -0.3, 75 + a}};  // a clockwise ellipse
+      std::vector<std::string> curveRecs;
+      for (const TArcIn& e : curves)
+        curveRecs.push_back(e.he == 1 && e.ea - e.sa == 360 ? CircleRec(e.c, e.r) : ArcRec(e));
+      // The direction drawn: ANGLE to the picked line as its digits give it, or to the axis.
+      const TPoint along = Unit(l2 - l1);
+      const struct {
+        std::string arg;
+        bool withLine;
+        TPoint dir;
+      } runs[] = {{"0", true, along},
+                  {"90", true, Rotate(along, 90)},
+                  {"-33.5", true, Rotate(along, -33.5)},
+                  {"30", false, Dir(a + 30)}};
+      for (const auto& run : runs) {
+        SCOPED_TRACE(std::string(sc.what) + ", angle " + Exact(a) + ", ANGLE " + run.arg +
+                     (run.withLine ? " to the line" : " to the axis"));
+        std::vector<std::string> host = {"hk " + Exact(a)};
+        if (run.withLine) host.push_back(LineRec(l1, l2));
+        host.insert(host.end(), curveRecs.begin(), curveRecs.end());
+        const TAnswer ans = Answer("/R24", host, run.arg);
+        const double tol = Tol(ScaleOf(o) + 3e4 + kHalf);
+        ASSERT_EQ(ans.lines.size(), 2 * std::size(curves)) << Show(ans);
+        ASSERT_EQ(ans.points.size(), 2 * std::size(curves)) << Show(ans);
+        for (std::size_t i = 0; i < std::size(curves); ++i) {
+          const TArcIn& e = curves[i];
+          for (std::size_t j = 2 * i; j < 2 * i + 2; ++j) {
+            const TSeg& l = ans.lines[j];
+            EXPECT_LE(std::fabs(Cross(l.D(), run.dir)) * kHalf, tol) << "line " << j;
+            EXPECT_LE(TouchError(l, e), tol) << "line " << j << " does not touch curve " << i;
+            // Its touching point, on the curve and on the line; the left one first.
+            const TPoint t = ans.points[j];
+            EXPECT_NEAR(Length(InFrame(e, t)), e.r, tol / std::min(1.0, std::fabs(e.he)));
+            EXPECT_LE(DistToCarrier(t, l), tol);
+            EXPECT_EQ(Cross(run.dir, t - e.c) > 0, j == 2 * i) << "point " << j;
+          }
+        }
+      }
+    }
+  }
+}
+
+// ---- "/R25": every offset lies at a multiple of the distance ----
+
+TEST(Meaning, OffsetsLieAtMultiplesOfTheDistance) {
+  for (const TScale& sc : kScales) {
+    for (const double a : kAngles) {
+      const TPoint o = Origin(sc);
+      const TPoint l1 = o + TPoint{1, 2}, l2 = l1 + 1000 * Dir(a);
+      const TArcIn circle{o + TPoint{-4, 9}, 100}, arc{o + TPoint{7, 7}, 250, 30 + a, 300 + a};
+      const TArcIn ellipse{o + TPoint{2, -6}, 300, 10 + a, 200 + a, 0.5, 20 + a};
+      for (const double dist : {7.5, -12.0, 99.99}) {
+        SCOPED_TRACE(std::string(sc.what) + ", angle " + Exact(a) + ", D " + Exact(dist));
+        const int n = 3;
+        const TAnswer ans = Answer(
+            "/R25", {LineRec(l1, l2), CircleRec(circle.c, circle.r), ArcRec(arc), ArcRec(ellipse)},
+            "", [&](TForm1& f) { f.c25_d = dist, f.c25_n = n; });
+        const double tol = Tol(ScaleOf(o) + 1e3 + kHalf);
+        // The line's: at k D on its left, then on its right, each centred beside its midpoint.
+        ASSERT_EQ(ans.lines.size(), 2u * n) << Show(ans);
+        const TPoint u = Unit(l2 - l1), mid = l1 + (l2 - l1) / 2;
+        for (int k = 1; k <= n; ++k) {
+          for (int side = 0; side < 2; ++side) {
+            const TSeg& l = ans.lines[2 * (k - 1) + side];
+            EXPECT_LE(std::fabs(Cross(l.D(), u)) * kHalf, tol) << "not parallel";
+            EXPECT_NEAR(SideOf(l.Mid(), l1, u), (side == 0 ? 1 : -1) * k * dist, tol);
+            EXPECT_LE(std::fabs(Dot(l.Mid() - mid, u)), tol) << "not beside the midpoint";
+          }
+        }
+        // The circle's and the circular arc's, larger then smaller; none of the ellipse's.
+        std::vector<std::pair<TPoint, double>> want;
+        for (const TArcIn& c : {circle, arc}) {
+          for (int k = 1; k <= n; ++k) {
+            want.push_back({c.c, c.r + k * std::fabs(dist)});
+            if (c.r - k * std::fabs(dist) > 0) want.push_back({c.c, c.r - k * std::fabs(dist)});
+          }
+        }
+        ASSERT_EQ(ans.circles.size(), want.size()) << Show(ans);
+        for (std::size_t i = 0; i < want.size(); ++i) {
+          EXPECT_LE(Distance(ans.circles[i].c, want[i].first), tol) << "circle " << i;
+          EXPECT_NEAR(ans.circles[i].r, want[i].second, tol) << "circle " << i;
+        }
+        EXPECT_TRUE(ans.points.empty());
+      }
+    }
+  }
+}
+
+// Ten thousand of each: the farthest at N D, and a small circle's inner ones only while a
+// radius is left.
+TEST(Meaning, TenThousandOffsets) {
+  const TAnswer ans = Answer("/R25", {"0 0 100 0", "ci 50 50 5"}, "",
+                             [](TForm1& f) { f.c25_d = 0.01, f.c25_n = 10000; });
+  // An endless line at angle 0 ends 5e7 sin(pi) above its point, decimal pi's share.
+  const double tol = Tol(kHalf);
+  ASSERT_EQ(ans.lines.size(), 20000u);
+  EXPECT_NEAR(ans.lines[19998].Mid().y, 100, tol);
+  EXPECT_NEAR(ans.lines[19999].Mid().y, -100, tol);
+  ASSERT_EQ(ans.circles.size(), 10000u + 499u);
+  EXPECT_NEAR(ans.circles.back().r, 105, 1e-9);
+}
+
+// ---- "/R26": the parts of an angle are equal ----
+
+// Degrees in [0, 180): a direction either way along a line.
+double Mod180(double deg) {
+  const double m = std::fmod(deg, 180.0);
+  return m < 0 ? m + 180 : m;
+}
+
+TEST(Meaning, PartsOfAnAngleAreEqual) {
+  for (const TScale& sc : kScales) {
+    for (const double a : kAngles) {
+      const TPoint x = Origin(sc) + TPoint{30, -20};
+      const double b = a + 70;  // the second line's direction
+      // The lines do not reach their crossing; point 1 in each of the four sectors, on a
+      // carrier and absent.
+      const TPoint a1 = x + 50 * Dir(a), a2 = x + 400 * Dir(a);
+      const TPoint b1 = x - 80 * Dir(b), b2 = x - 300 * Dir(b);
+      const TPoint m0 = (a1 + a2 + b1 + b2) / 4;
+      const struct {
+        const char* what;
+        bool given;
+        TPoint p1;
+      } places[] = {{"in the sector from the first line", true, x + 100 * Dir(a + 35)},
+                    {"in the next sector", true, x + 100 * Dir(a + 125)},
+                    {"in the sector opposite", true, x + 100 * Dir(a + 215)},
+                    {"in the last sector", true, x + 100 * Dir(a + 305)},
+                    {"on the second carrier", true, x + 60 * Dir(b)},
+                    {"absent", false, {}}};
+      for (const auto& pl : places) {
+        for (const int n : {2, 3, 7}) {
+          SCOPED_TRACE(std::string(sc.what) + ", angle " + Exact(a) + ", point 1 " + pl.what +
+                       ", " + std::to_string(n) + " parts");
+          std::vector<std::string> host = {LineRec(a1, a2), LineRec(b1, b2)};
+          if (pl.given) host.insert(host.begin(), "hp1 " + Pt(pl.p1));
+          const TAnswer ans = Answer("/R26", host, "", [n](TForm1& f) { f.c26_n = n; });
+          const double tol = Tol(ScaleOf(x) + 1e3 + kHalf);
+          ASSERT_EQ(ans.lines.size(), static_cast<std::size_t>(n - 1)) << Show(ans);
+          // The sector, as directions along lines: from one carrier's counter-clockwise to the
+          // other's, the one holding point 1 (from the first line's direction, its first end to
+          // its second, to the second's, without one).
+          // The carriers' directions as the lines' digits give them.
+          const double ray1 = std::atan2((a2 - a1).y, (a2 - a1).x) * 180 / kPiD;
+          const double ray2 = std::atan2((b2 - b1).y, (b2 - b1).x) * 180 / kPiD;
+          const double fa = Mod180(ray1), fb = Mod180(ray2);
+          double lo = fa, width = Mod180(fb - fa);
+          if (pl.given && std::string(pl.what) != "on the second carrier") {
+            const TPoint v = pl.p1 - x;
+            const double psi = Mod180(std::atan2(v.y, v.x) * 180 / kPiD);
+            if (Mod180(psi - fa) > width) lo = fb, width = 180 - width;
+          } else {
+            // From the ray along (a2 - a1) to the ray along (b2 - b1), the lesser way round.
+            double w = std::fmod(ray2 - ray1, 360.0);
+            if (w < 0) w += 360;
+            if (w < 180) {
+              lo = Mod180(ray1), width = w;
+            } else {
+              lo = Mod180(ray2), width = 360 - w;
+            }
+          }
+          std::vector<double> at;
+          for (const TSeg& l : ans.lines) {
+            EXPECT_LE(DistToCarrier(x, l), tol) << "misses the crossing";
+            EXPECT_LE(std::fabs(Dot(l.Mid() - m0, l.D())), tol) << "not centred beside the lines";
+            at.push_back(Mod180(std::atan2(l.D().y, l.D().x) * 180 / kPiD - lo));
+          }
+          std::sort(at.begin(), at.end());
+          const double degTol = tol / kHalf * (180 / kPiD) * 4;
+          for (int k = 1; k < n; ++k)
+            EXPECT_NEAR(at[static_cast<std::size_t>(k - 1)], k * width / n, degTol)
+                << "part " << k << " of " << width << " degrees";
+        }
+      }
+      // Parallel lines 40 apart: the strip in equal strips.
+      SCOPED_TRACE(std::string(sc.what) + ", angle " + Exact(a) + ", parallel");
+      const TPoint c1 = x + 40 * Rot90(Dir(a)) + 7 * Dir(a), c2 = c1 + 300 * Dir(a);
+      const TAnswer ans =
+          Answer("/R26", {LineRec(a1, a2), LineRec(c2, c1)}, "", [](TForm1& f) { f.c26_n = 4; });
+      const double tol = Tol(ScaleOf(x) + 1e3 + kHalf);
+      ASSERT_EQ(ans.lines.size(), 3u) << Show(ans);
+      const TPoint mid = (a1 + a2 + c1 + c2) / 4;
+      for (std::size_t k = 0; k < 3; ++k) {
+        const TSeg& l = ans.lines[k];
+        EXPECT_LE(std::fabs(Cross(l.D(), Dir(a))) * kHalf, tol);
+        EXPECT_NEAR(SideOf(l.Mid(), a1, Dir(a)), 10.0 * (k + 1), tol) << "line " << k;
+        EXPECT_LE(std::fabs(Dot(l.Mid() - mid, l.D())), tol) << "line " << k;
+      }
+    }
+  }
+}
+
+TEST(Meaning, AnAngleInTenThousandParts) {
+  const TAnswer ans = Answer("/R26", {"hp1 50 10", "0 0 100 0", "0 0 0 100"}, "",
+                             [](TForm1& f) { f.c26_n = 10000; });
+  ASSERT_EQ(ans.lines.size(), 9999u);
+  for (const std::size_t k : {std::size_t{0}, std::size_t{4999}, std::size_t{9998}}) {
+    const TPoint d = ans.lines[k].D();
+    EXPECT_NEAR(Mod180(std::atan2(d.y, d.x) * 180 / kPiD), 90.0 * (k + 1) / 10000, 1e-9);
+  }
+}
+
 // A caller may set a count beyond its array (the fields are public): every construction reads
 // only the entries there are, and draws what it draws from them. (A read past the array shows
 // under AddressSanitizer.)
@@ -921,6 +1259,7 @@ TEST(Meaning, NoInfiniteNumberNorStrayPointNearTheLargestDouble) {
          f.c12_r = 1e300, f.c12_d = 1e298, f.c12_n = 50;
          f.c13_a = 1e300, f.c13_d = 1e298, f.c13_n = 50;
          f.c14_a = 1e300, f.c14_d = 1e298, f.c14_n = 50;
+         f.c25_d = 1e298, f.c25_n = 50, f.c26_n = 10000;
        }},
       {"largest",
        [](TForm1& f) {
@@ -928,6 +1267,7 @@ TEST(Meaning, NoInfiniteNumberNorStrayPointNearTheLargestDouble) {
          f.c12_r = 1.7e308, f.c12_d = 1.7e308, f.c12_n = 3;
          f.c13_a = 45, f.c13_d = 1.7e308, f.c13_n = 3;
          f.c14_a = 45, f.c14_d = -1.7e308, f.c14_n = 3;
+         f.c25_d = -1.7e308, f.c25_n = 3, f.c26_n = 3;
        }},
   };
   for (const auto& file : files) {

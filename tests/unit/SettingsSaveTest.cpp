@@ -17,9 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kDefaults = {"50", "50", "-1", "-1",  "0",  "-1", "100",
-                                            "1",  "0",  "2",  "100", "10", "2",  "0",
-                                            "10", "2",  "0",  "10",  "2"};
+const std::vector<std::string> kDefaults = {"50", "50", "-1",  "-1", "0", "-1", "100", "1",
+                                            "0",  "2",  "100", "10", "2", "0",  "10",  "2",
+                                            "0",  "10", "2",   "10", "1", "3"};
 
 std::string Joined(const std::vector<std::string>& lines, const std::string& end) {
   std::string s;
@@ -89,11 +89,14 @@ TEST_F(SettingsSave, WritesOnlyWhatDiffersFromTheFile) {
       {"LF line ends", "\xEF\xBB\xBF" + Joined(kDefaults, "\n"), false, true, Saved(kDefaults)},
       {"no line end after the last line", Saved(kDefaults).substr(0, Saved(kDefaults).size() - 2),
        false, true, Saved(kDefaults)},
-      {"a 20th line", Saved(longer), false, true, Saved(kDefaults)},
+      {"a line too many", Saved(longer), false, true, Saved(kDefaults)},
       {"a number written otherwise", Saved(padded), false, true, Saved(kDefaults)},
       {"UTF-16", Utf16LE(Joined(kDefaults, "\r\n")), false, true, Saved(kDefaults)},
-      {"18 lines", Saved(std::vector<std::string>(kDefaults.begin(), kDefaults.end() - 1)), false,
-       true, Saved(kDefaults)},
+      {"a line short", Saved(std::vector<std::string>(kDefaults.begin(), kDefaults.end() - 1)),
+       false, true, Saved(kDefaults)},
+      // As the earlier version, before the pages of "/R25" and "/R26", saved it.
+      {"19 lines", Saved(std::vector<std::string>(kDefaults.begin(), kDefaults.begin() + 19)),
+       false, true, Saved(kDefaults)},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

@@ -15,6 +15,10 @@ The points that "/R17" puts on an ellipse come from an integral that the tool wo
 quadrature of its own; here the length of the curve comes from the elliptic integral of the
 second kind in Carlson's symmetric form, inverted by Newton's method. Those cases are compared
 within a tolerance (their file "near"), not byte for byte.
+
+So are the cases of "/R21" and of "/R23" to "/R26", whose model works each rule out its own way
+(the feet of the normals to an ellipse by sampling round the curve, the parts of an angle from
+its crossing point and the angles of its rays), with digits that are not the tool's.
 """
 import math
 import os
@@ -410,7 +414,9 @@ def crlf(lines, bom=False):
         l.encode("utf-8") + b"\r\n" for l in lines)
 
 
-DEFAULTS = [50, 50, -1, -1, 0, -1, 100.0, 1.0, 0.0, 2, 100.0, 10.0, 2, 0.0, 10.0, 2, 0.0, 10.0, 2]
+# Lines 20 to 22: "/R25" D and N, "/R26" N.
+DEFAULTS = [50, 50, -1, -1, 0, -1, 100.0, 1.0, 0.0, 2, 100.0, 10.0, 2, 0.0, 10.0, 2, 0.0, 10.0, 2,
+            10.0, 1, 3]
 
 
 def dat(**changes):
@@ -1018,6 +1024,446 @@ case("r21-beyond-1e154", ["/R21"],
      comment="numbers whose squares overflow: the crossing at the origin all the same")
 
 
+# ---- "/R23" to "/R26": normals and their feet, tangents in a direction, offsets, an angle in
+# equal parts. Each rule is worked out here from its own statement, not from the tool's way: the
+# feet on an ellipse by sampling the condition round the whole curve and bisecting every sign
+# change (a double foot, where the point lies on the evolute, from the evolute's closed form),
+# the sectors of an angle from the crossing point and the angles of the four rays. The digits
+# are not the tool's, so these cases compare within a tolerance ("near"). ----
+NEAR = 1e-6
+
+
+def cross2(u, v):
+    return u[0] * v[1] - u[1] * v[0]
+
+
+def sub(p, q):
+    return (p[0] - q[0], p[1] - q[1])
+
+
+def add(p, q, k=1.0):
+    return (p[0] + k * q[0], p[1] + k * q[1])
+
+
+def unit(v):
+    n = math.hypot(*v)
+    return (v[0] / n, v[1] / n)
+
+
+def angle_of(v):
+    return math.atan2(v[1], v[0]) % (2 * math.pi)
+
+
+class Once:
+    """What a drawing in which nothing comes twice holds: its lines and circles in order, then
+    its points behind bz and colour 9 (no bz without a point)."""
+
+    def __init__(self, s):
+        self.tol = scaled_tol(s)
+        self.out, self.lines, self.circles, self.points = [], [], [], []
+
+    def line(self, p, th):
+        u = (math.cos(th), math.sin(th))
+        for q, v in self.lines:
+            if (abs(cross2(u, v)) <= 1e-10 and abs(cross2(v, sub(p, q))) <= self.tol and
+                    abs(cross2(u, sub(q, p))) <= self.tol):
+                return
+        self.lines.append((p, u))
+        self.out.append(endless(p[0], p[1], th, False))
+
+    def circle(self, c, r):
+        for q, s in self.circles:
+            if math.hypot(*sub(c, q)) <= self.tol and abs(r - s) <= self.tol:
+                return
+        self.circles.append((c, r))
+        self.out.append("ci " + nums([c[0], c[1], r]))
+
+    def point(self, p):
+        if all(math.hypot(*sub(p, q)) > self.tol for q in self.points):
+            self.points.append(p)
+
+    def answer(self):
+        pts = ["bz", "pn9"] + ["pt " + nums(p) for p in self.points] if self.points else []
+        return self.out + pts
+
+
+def conic_of(rec):
+    """(cx, cy, r, sa, ea, he, ka) or (cx, cy, r): centre, half axes a = r and b = r he, tilt,
+    start and span in degrees (None: whole)."""
+    if len(rec) == 3:
+        return dict(c=(rec[0], rec[1]), r=rec[2], he=1.0, ka=0.0, sa=None, span=None)
+    cx, cy, r, sa, ea, he, ka = rec
+    w = arc_span(sa, ea)
+    whole = abs(w - 360) <= 1e-10
+    return dict(c=(cx, cy), r=r, he=he, ka=ka, sa=None if whole else sa, span=None if whole else w)
+
+
+def to_local(k, p):
+    return rotate_point(p[0] - k["c"][0], p[1] - k["c"][1], 0, 0, -k["ka"])
+
+
+def from_local(k, q):
+    x, y = rotate_point(q[0], q[1], 0, 0, k["ka"])
+    return (k["c"][0] + x, k["c"][1] + y)
+
+
+def on_curve_at(k, t):
+    return from_local(k, (k["r"] * math.cos(t), k["r"] * k["he"] * math.sin(t)))
+
+
+def along_arc(k, t):
+    """Radians from the arc's start (from 0 on a whole curve), or None outside its span."""
+    if k["sa"] is None:
+        rel = t % (2 * math.pi)
+        return 0.0 if rel > 2 * math.pi - 1e-9 else rel
+    rel = (t - math.radians(k["sa"])) % (2 * math.pi)
+    return rel if rel <= math.radians(k["span"]) + 1e-12 else None
+
+
+def sampled_feet(a, b, x, y, double=()):
+    """The parameters where the line from (x, y) meets (a cos t, b sin t) square: the sign changes
+    of (P - X) . X' over 40000 samples of the turn, bisected, and the double roots given."""
+    def f(t):
+        c, s = math.cos(t), math.sin(t)
+        return (x - a * c) * (-a * s) + (y - b * s) * (b * c)
+    n = 40000
+    ts = [2 * math.pi * i / n for i in range(n + 1)]
+    roots = []
+    for t0, t1 in zip(ts, ts[1:]):
+        f0, f1 = f(t0), f(t1)
+        if f0 == 0:
+            roots.append(t0)
+        elif f0 * f1 < 0:
+            lo, hi = t0, t1
+            for _ in range(80):
+                mid = (lo + hi) / 2
+                if (f(mid) < 0) == (f0 < 0):
+                    lo = mid
+                else:
+                    hi = mid
+            roots.append((lo + hi) / 2)
+    for s in double:
+        roots = [t for t in roots if abs(math.remainder(t - s, 2 * math.pi)) > 1e-4] + [s]
+    return roots
+
+
+def normals(p, lines=(), circles=(), arcs=(), doubles=()):
+    """"/R23": p point 1; circles (cx, cy, r); arcs as the records; doubles the double feet of
+    the ellipses, by their index among the arcs."""
+    vals = list(p) + [v for l in lines for v in l] + [v for c in circles for v in c]
+    for a in arcs:
+        vals += [a[0], a[1], a[2], a[2] * a[5]]
+    d = Once(max(abs(v) for v in vals) if vals else 0)
+    tol = d.tol
+    for l in lines:
+        A, B = (l[0], l[1]), (l[2], l[3])
+        if math.hypot(*sub(B, A)) <= tol:
+            continue
+        u = unit(sub(B, A))
+        F = add(A, u, (p[0] - A[0]) * u[0] + (p[1] - A[1]) * u[1])
+        d.line(F, angle_of((-u[1], u[0])))
+        d.point(F)
+    for i, rec in enumerate(list(circles) + list(arcs)):
+        k = conic_of(rec)
+        r = abs(k["r"])
+        if abs(abs(k["he"]) - 1) <= 1e-10:
+            dist = math.hypot(*sub(p, k["c"]))
+            if r <= tol or dist <= tol:
+                continue
+            w = unit(sub(p, k["c"]))
+            feet = []
+            for sgn in (1, -1):
+                F = add(k["c"], w, sgn * r)
+                if along_arc(k, math.atan2(*reversed(to_local(k, F))) if k["he"] > 0 else
+                             -math.atan2(*reversed(to_local(k, F)))) is not None:
+                    feet.append(F)
+            if feet:
+                d.line(k["c"], angle_of(w))
+            for F in feet:
+                d.point(F)
+            continue
+        a, b = k["r"], k["r"] * k["he"]
+        x, y = to_local(k, p)
+        dbl = doubles[i - len(circles)] if i >= len(circles) and doubles else ()
+        found = []
+        for t in sampled_feet(a, b, x, y, dbl):
+            rel = along_arc(k, t)
+            if rel is not None:
+                found.append((rel, t))
+        for _, t in sorted(found):
+            F = on_curve_at(k, t)
+            # Outward: the gradient of (x / a)^2 + (y / b)^2, turned by the tilt.
+            n = rotate_point(math.cos(t) / a, math.sin(t) / b, 0, 0, k["ka"])
+            # The line from the foot along the normal passes through point 1.
+            assert abs(cross2(unit(n), sub(p, F))) <= 1e-9 * max(1.0, *map(abs, vals)), (p, F)
+            d.line(F, angle_of(n))
+            d.point(F)
+    return d.answer()
+
+
+def direction_tangents(th, curves):
+    """"/R24" at th radians; curves: circles (cx, cy, r) and arc records, in that order."""
+    vals = []
+    for rec in curves:
+        k = conic_of(rec)
+        vals += [k["c"][0], k["c"][1], k["r"], k["r"] * k["he"]]
+    d = Once(max(map(abs, vals)) if vals else 0)
+    dv = (math.cos(th), math.sin(th))
+    for rec in curves:
+        k = conic_of(rec)
+        r = abs(k["r"])
+        if r <= d.tol or abs(k["he"]) <= 1e-10:
+            continue
+        if abs(abs(k["he"]) - 1) <= 1e-10:
+            touch = [add(k["c"], (-dv[1], dv[0]), r), add(k["c"], (-dv[1], dv[0]), -r)]
+        else:
+            a, b = k["r"], k["r"] * k["he"]
+            lx, ly = rotate_point(dv[0], dv[1], 0, 0, -k["ka"])
+            # Its tangent (-a sin t, b cos t) along (lx, ly): a sin t ly + b cos t lx = 0.
+            t = math.atan2(-b * lx, a * ly)
+            touch = [on_curve_at(k, t), on_curve_at(k, t + math.pi)]
+            if cross2(dv, sub(touch[0], k["c"])) < 0:
+                touch.reverse()
+        for T in touch:
+            # The curve's own direction at T runs along th.
+            d.line(T, th)
+        for T in touch:
+            d.point(T)
+    return d.answer()
+
+
+def offsets(dist, count, lines=(), circles=(), arcs=()):
+    """"/R25"; arcs as records, the elliptic ones left out."""
+    vals = [v for l in lines for v in l] + [v for c in circles for v in c]
+    for a in arcs:
+        vals += [a[0], a[1], a[2], a[2] * a[5]]
+    d = Once(max([abs(dist) * count] + [abs(v) for v in vals]))
+    for l in lines:
+        A, B = (l[0], l[1]), (l[2], l[3])
+        if math.hypot(*sub(B, A)) <= d.tol:
+            continue
+        u = unit(sub(B, A))
+        left = (-u[1], u[0])
+        M = ((A[0] + B[0]) / 2, (A[1] + B[1]) / 2)
+        for k in range(1, count + 1):
+            for side in (1, -1):
+                P = add(M, left, side * k * dist)
+                # At k D from the carrier, on its side, centred beside the midpoint.
+                assert abs(cross2(u, sub(P, A)) - side * k * dist) <= 1e-9 * max(1.0, abs(dist) * k)
+                d.line(P, angle_of(u))
+    for rec in list(circles) + list(arcs):
+        k = conic_of(rec)
+        if abs(abs(k["he"]) - 1) > 1e-10:
+            continue
+        r = abs(k["r"])
+        for j in range(1, count + 1):
+            d.circle(k["c"], r + j * abs(dist))
+            if r - j * abs(dist) > d.tol:
+                d.circle(k["c"], r - j * abs(dist))
+    return d.answer()
+
+
+def angle_parts(n, l1, l2, p1=None):
+    """"/R26": the two lines (x1, y1, x2, y2), point 1 or None."""
+    len1, len2 = pdist(*l1), pdist(*l2)
+    ends = max([1.0] + [abs(v) for v in l1 + l2])
+    d = Once(max(ends, abs(p1[0]), abs(p1[1])) if p1 else ends)
+    a1, a2 = direction(*l1), direction(*l2)
+    u1, u2 = (math.cos(rad(a1)), math.sin(rad(a1))), (math.cos(rad(a2)), math.sin(rad(a2)))
+    M0 = ((l1[0] + l1[2] + l2[0] + l2[2]) / 4, (l1[1] + l1[3] + l2[1] + l2[3]) / 4)
+    A1, A2 = (l1[0], l1[1]), (l2[0], l2[1])
+
+    def centred(P, e):  # the point of the line through P along e nearest M0
+        return add(P, e, (M0[0] - P[0]) * e[0] + (M0[1] - P[1]) * e[1])
+
+    if abs(cross2(u1, u2)) <= max(1e-10, 1e-14 * ends / min(len1, len2)):
+        h = cross2(u1, sub(A2, A1))  # from the first carrier to the second, on its left
+        for k in range(1, n):
+            P = add(A1, (-u1[1], u1[0]), h * k / n)
+            d.line(centred(P, u1), rad(a1))
+        return d.answer()
+    # The crossing, and the four rays from it.
+    s = cross2(sub(A2, A1), u2) / cross2(u1, u2)
+    X = add(A1, u1, s)
+    f1, f2 = angle_of(sub((l1[2], l1[3]), A1)), angle_of(sub((l2[2], l2[3]), A2))
+    on_carrier = p1 is None or any(
+        abs(cross2(u, sub(p1, A))) <= d.tol for u, A in ((u1, A1), (u2, A2)))
+    if on_carrier:
+        w = (f2 - f1) % (2 * math.pi)
+        lo, hi = (f1, f1 + w) if w < math.pi else (f2, f2 + (f1 - f2) % (2 * math.pi))
+    else:
+        rays = sorted(r % (2 * math.pi) for r in (f1, f1 + math.pi, f2, f2 + math.pi))
+        psi = angle_of(sub(p1, X))
+        lo, hi = rays[-1], rays[0] + 2 * math.pi
+        for r0, r1 in zip(rays, rays[1:]):
+            if r0 <= psi < r1:
+                lo, hi = r0, r1
+        if psi < rays[0]:
+            psi += 2 * math.pi
+        assert lo < psi < hi
+    assert 0 < hi - lo < math.pi
+    for k in range(1, n):
+        th = lo + k * (hi - lo) / n
+        e = (math.cos(th), math.sin(th))
+        C = centred(X, e)
+        # Its points lie as far from the carriers as the sines of its angles to them say (for
+        # N = 2 as far from one as from the other: a bisector of "/R15").
+        d1, d2 = abs(cross2(u1, sub(C, A1))), abs(cross2(u2, sub(C, A2)))
+        assert abs(d1 * abs(math.sin(th - f2)) - d2 * abs(math.sin(th - f1))) <= 1e-9 * ends
+        d.line(C, th)
+    return d.answer()
+
+
+# "/R23": lines: one off point 1, one through it, one parallel to the first (its normal is the
+# first one's), one of no length.
+N_LINES = [LINE, (100.0, 270.0, 140.0, 230.0), (140.0, 110.0, 300.0, 190.0), (50.0, 50.0, 50.0, 50.0)]
+ans = normals(P1, lines=N_LINES)
+assert ans.count("bz") == 1 and len(ans) == 2 + 2 + 3, ans
+case("r23-lines", ["/R23"], host(lines=N_LINES), out=START + ans, near=NEAR,
+     comment="a line off point 1, one through it (its foot is point 1), one parallel to the first "
+             "(the same normal, drawn once; its own foot), one of no length (nothing)")
+N_CIRCLES = [(200.0, 200.0, 50.0), (120.0, 250.0, 30.0), (200.0, 200.0, 20.0), (120.0, 300.0, 50.0)]
+N_ARCS = [(60.0, 250.0, 40.0, -30.0, 30.0, 1.0, 0.0), (60.0, 250.0, 40.0, 90.0, 150.0, 1.0, 0.0),
+          (60.0, 150.0, 40.0, 0.0, 180.0, -1.0, 0.0)]
+ans = normals(P1, circles=N_CIRCLES, arcs=N_ARCS)
+case("r23-circles", ["/R23"],
+     host(lines=(), extra=["ci " + nums(c) for c in N_CIRCLES] + ["ci " + nums(a) for a in N_ARCS]),
+     out=START + ans, near=NEAR,
+     comment="a circle, one about point 1 (nothing), one concentric with the first (the same "
+             "diameter once), one through point 1; an arc holding one foot, one holding none (no "
+             "line), one drawn clockwise (flattening -1)")
+# An ellipse of half axes 100 and 50 tilted 30 degrees: the cusps of its evolute lie 75 and 150
+# from its centre along its axes.
+EL = (500.0, 400.0, 100.0, 0.0, 0.0, 0.5, 30.0)
+EL_K = conic_of(EL)
+
+
+def el_point(x, y):
+    """The point (x, y) of the ellipse's own frame, to 15 digits as the host writes it."""
+    return tuple(float(ftt(v)) for v in from_local(EL_K, (x, y)))
+
+
+A_EL = 100.0 ** 2 - 50.0 ** 2
+S_EV = math.radians(40)
+EVOLUTE = el_point(A_EL / 100 * math.cos(S_EV) ** 3, -A_EL / 50 * math.sin(S_EV) ** 3)
+for name, p, dbl, count, comment in [
+        ("centre", EL_K["c"], (), 4, "point 1 at the centre: the two axes and the four ends"),
+        ("inside-the-evolute", el_point(30, 20), (), 4, "inside the evolute: four feet"),
+        ("outside-the-evolute", el_point(150, 100), (), 2, "outside the evolute: two feet"),
+        ("on-the-curve", el_point(100 * math.cos(0.9), 50 * math.sin(0.9)), (), 2,
+         "point 1 on the curve: its own foot and one more"),
+        ("on-the-evolute", EVOLUTE, (S_EV,), 3,
+         "point 1 on the evolute: two of the four feet run together into one"),
+        ("at-a-cusp", el_point(75, 0), (0.0,), 2,
+         "point 1 at a cusp of the evolute: three feet run together; both feet on the long axis, "
+         "one line")]:
+    ans = normals(p, arcs=[EL], doubles=[dbl])
+    assert ans.count("bz") == 1 and len(ans) - ans.index("bz") - 2 == count, (name, ans)
+    case(f"r23-ellipse-{name}", ["/R23"], host(p1=p, lines=(), extra=["ci " + nums(EL)]),
+         out=START + ans, near=NEAR, comment=comment)
+EL_ARC = (500.0, 400.0, 100.0, 200.0, 350.0, 0.5, 30.0)
+P_IN = el_point(30, 20)
+ans = normals(P_IN, arcs=[EL_ARC])
+case("r23-elliptic-arc", ["/R23"], host(p1=P_IN, lines=(), extra=["ci " + nums(EL_ARC)]),
+     out=START + ans, near=NEAR,
+     comment="the arc from 200 to 350 degrees of that ellipse: the feet it holds, along it")
+FAR_EL = (1e5 + 0.5, -2e5 + 0.25, 300.0, 0.0, 0.0, 2.5, -70.0)
+FAR_P = (1e5 + 40.0, -2e5 - 30.0)
+ans = normals(FAR_P, arcs=[FAR_EL])
+case("r23-far-tall-ellipse", ["/R23"], host(p1=FAR_P, lines=(), extra=["ci " + nums(FAR_EL)]),
+     out=START + ans, near=NEAR,
+     comment="an ellipse taller than wide far from the origin, point 1 inside its evolute")
+case("r23-nothing-picked", ["/R23"], host(lines=()), out=START,
+     comment="nothing picked: nothing drawn, no series of points begun")
+
+# "/R24": the first line's direction (26.57 degrees) plus ANGLE, or the axis angle's without one.
+D_CURVES = [(200.0, 200.0, 50.0), (500.0, 400.0, 100.0, 0.0, 0.0, 0.5, 30.0),
+            (300.0, 100.0, 40.0, 10.0, 80.0, 1.0, 0.0), (100.0, 500.0, 60.0, 0.0, 90.0, -0.6, 15.0)]
+d_extra = ["ci " + nums(c) for c in D_CURVES]
+for arg, name in [("0", "parallel"), ("90", "square")]:
+    th = rad(direction(*LINE) + float(arg))
+    ans = direction_tangents(th, D_CURVES)
+    assert len(ans) == 2 + 8 + 8, ans
+    case(f"r24-angle-{arg}", ["/R24", arg], host(extra=d_extra), out=START + ans, near=NEAR,
+         comment=f"ANGLE {arg}: tangents {name} to the picked line, to a circle, an ellipse and "
+                 "arcs taken whole (one clockwise ellipse); the left one first")
+ans = direction_tangents(rad(15 + 30), D_CURVES)
+case("r24-axis", ["/R24", "30"], host(axis=15, lines=(), extra=d_extra), out=START + ans,
+     near=NEAR, comment="no line: 30 degrees to the axis at 15")
+case("r24-no-angle", ["/R24"], host(extra=d_extra),
+     out=START + direction_tangents(rad(direction(*LINE)), D_CURVES), near=NEAR,
+     comment="without its angle: along the line")
+EQ = [(100.0, 100.0, 30.0), (150.0, 150.0, 30.0)]
+ans = direction_tangents(rad(45), EQ)
+assert len(ans) == 2 + 2 + 4, ans
+case("r24-shared-tangents", ["/R24", "45"], host(lines=(), extra=["ci " + nums(c) for c in EQ]),
+     out=START + ans, near=NEAR,
+     comment="two equal circles along the direction share both tangents: two lines, four points")
+case("r24-no-curve", ["/R24", "30"], host(), out=START, comment="no circle or arc: nothing")
+
+# "/R25", on its page: D and N.
+O_CIRCLES = [(200.0, 200.0, 50.0), (400.0, 200.0, 20.0)]
+O_ARCS = [(500.0, 400.0, 100.0, 0.0, 0.0, 0.5, 30.0), (300.0, 100.0, 40.0, 10.0, 80.0, 1.0, 0.0)]
+o_extra = ["ci " + nums(c) for c in O_CIRCLES] + ["ci " + nums(a) for a in O_ARCS]
+case("r25-default", ["/R25"], host(extra=o_extra), stdin="ok\n",
+     out=START + offsets(10.0, 1, [LINE], O_CIRCLES, O_ARCS), near=NEAR,
+     comment="D 10, N 1: the line's two parallels, each circle's larger and smaller one; the "
+             "ellipse is left out")
+case("r25-negative-distance", ["/R25"], host(extra=o_extra), stdin="EditA1=-15\nEditA2=3\nok\n",
+     out=START + offsets(-15.0, 3, [LINE], O_CIRCLES, O_ARCS), near=NEAR,
+     datout=dat(L20=-15.0, L21=3),
+     comment="D -15: the right side first; smaller circles while a radius is left")
+WALLS = [(0.0, 0.0, 300.0, 0.0), (300.0, 20.0, 0.0, 20.0)]
+CONC = [(150.0, 150.0, 30.0), (150.0, 150.0, 50.0)]
+ans = offsets(10.0, 2, WALLS, CONC)
+assert len(ans) == 8 - 1 + 8 - 1, ans
+case("r25-coinciding", ["/R25"], host(lines=WALLS, extra=["ci " + nums(c) for c in CONC]),
+     stdin="EditA2=2\nok\n", out=START + ans, near=NEAR, datout=dat(L21=2),
+     comment="lines 20 apart (drawn either way) and circles 20 apart, D 10: what one gives at "
+             "10 and 20 another gave already, and is left out")
+case("r25-limits", ["/R25"], host(), stdin="EditA1=0\nok\nEditA1=1e-10\nok\nEditA1=5\nEditA2=0\n"
+     "ok\nEditA2=10001\nok\nEditA2=2\nok\n", out=START + offsets(5.0, 2, [LINE]), near=NEAR,
+     datout=dat(L20=5.0, L21=2), comment="D 0 and 1e-10, N 0 and 10001 are turned down")
+
+# "/R26", on its page: N. Two lines crossing at X; point 1 in each of the four sectors.
+AL1, AL2 = (100.0, 100.0, 300.0, 150.0), (150.0, 300.0, 250.0, 40.0)
+_s = cross2(sub(AL2[:2], AL1[:2]), unit(sub(AL2[2:], AL2[:2]))) / cross2(
+    unit(sub(AL1[2:], AL1[:2])), unit(sub(AL2[2:], AL2[:2])))
+AX = add(AL1[:2], unit(sub(AL1[2:], AL1[:2])), _s)
+g1, g2 = angle_of(sub(AL1[2:], AL1[:2])), angle_of(sub(AL2[2:], AL2[:2]))
+for i, mid in enumerate([(g1 + g2) / 2, (g1 + g2) / 2 + math.pi / 2, (g1 + g2) / 2 + math.pi,
+                         (g1 + g2) / 2 + 3 * math.pi / 2]):
+    p = tuple(float(ftt(v)) for v in add(AX, (math.cos(mid), math.sin(mid)), 60))
+    case(f"r26-sector-{i + 1}", ["/R26"], host(p1=p, lines=(AL1, AL2)), stdin="ok\n",
+         out=START + angle_parts(3, AL1, AL2, p), near=NEAR,
+         comment=f"point 1 in the sector towards {math.degrees(mid) % 360:.1f} degrees: its "
+                 "angle in 3")
+P_ON1 = tuple(float(ftt(v)) for v in add(AX, unit(sub(AL1[2:], AL1[:2])), -80))
+case("r26-point-on-a-line", ["/R26"], host(p1=P_ON1, lines=(AL1, AL2)), stdin="EditA1=4\nok\n",
+     out=START + angle_parts(4, AL1, AL2, None), near=NEAR, datout=dat(L22=4),
+     comment="point 1 on the first line's carrier: the sector from its direction to the second's")
+NO_P1 = crlf(["hk 0", "lg2", "ly5", "lc1", "lt1", "lw0", "lg2", "ly5", "lc2", "lt1",
+              nums(AL2), nums(AL1)])
+case("r26-no-point", ["/R26"], NO_P1, stdin="ok\n", out=START + angle_parts(3, AL2, AL1, None),
+     near=NEAR, comment="no point 1: the sector from the first line's direction to the second's")
+ans = angle_parts(2, AL1, AL2, (200.0, 330.0))
+assert len(ans) == 1, ans
+case("r26-two-parts", ["/R26"], host(p1=(200.0, 330.0), lines=(AL1, AL2)), stdin="EditA1=2\nok\n",
+     out=START + ans, near=NEAR, datout=dat(L22=2),
+     comment="N 2: the bisector of the sector holding point 1")
+PAR1, PAR2 = (0.0, 0.0, 300.0, 100.0), (320.0, 136.0, 20.0, 36.0)
+case("r26-parallel", ["/R26"], host(lines=(PAR1, PAR2)), stdin="EditA1=4\nok\n",
+     out=START + angle_parts(4, PAR1, PAR2, P1), near=NEAR, datout=dat(L22=4),
+     comment="parallel lines: three parallels cutting the strip between them into four")
+ONE1, ONE2 = (0.0, 0.0, 100.0, 50.0), (300.0, 150.0, 200.0, 100.0)
+ans = angle_parts(3, ONE1, ONE2, P1)
+assert len(ans) == 1, ans
+case("r26-one-carrier", ["/R26"], host(lines=(ONE1, ONE2)), stdin="ok\n", out=START + ans,
+     near=NEAR, comment="two lines on one carrier: its parts are all the carrier, drawn once")
+case("r26-one-line", ["/R26"], host(), stdin="ok\nEditA1=5\nok\ncancel\n", out=START,
+     datout=dat(L22=5), comment="one line: every OK is turned down")
+
+
 # ---- the settings page and the settings file ----
 case("no-argument", [], host(), stdin="", out=None, datout=DEFAULT_DAT,
      comment="the settings page; the host file is left alone")
@@ -1032,11 +1478,18 @@ case("settings-cancel", [], host(), datin=dat(L3=3), stdin="ComboBox1=0\ncancel\
 case("dat-short", [], None, datin=b"10\r\n20\r\n3\r\n4\r\n5\r\n",
      datout=dat(L1=10, L2=20, L3=3, L4=4, L5=5),
      comment="five lines: the rest keeps the defaults")
-case("dat-malformed", ["/R10"], host(),
-     datin=b"50\n50\n 3\nx\n0\n-1\n1e\n1,5\n.5\n\n100\n10\n2\n0\n10\n2\n0\n10\n2\n20th line\n",
+MALFORMED = b"50\n50\n 3\nx\n0\n-1\n1e\n1,5\n.5\n\n100\n10\n2\n0\n10\n2\n0\n10\n2\n" + b"".join(
+    (ftt(v) if isinstance(v, float) else str(v)).encode() + b"\n" for v in DEFAULTS[19:])
+case("dat-malformed", ["/R10"], host(), datin=MALFORMED + b"a line too many\n",
      stdin="cancel\n", out=["lg3", "ly0", "lc9", "lt1", "lw0", "lg2", "ly5"],
      datout=dat(L3=3, L4=0, L7=0.0, L8=0.0, L9=0.5, L10=0),
-     comment="malformed lines read as 0 (a leading blank is fine); the 20th is dropped")
+     comment="malformed lines read as 0 (a leading blank is fine); a line after the last is "
+             "dropped")
+EARLIER = [type(v)(k + 1) for k, v in enumerate(DEFAULTS[:19])]
+case("dat-earlier-version", ["/R25"], host(), datin=crlf([str(k + 1) for k in range(19)], bom=True),
+     stdin="cancel\n", out=["lg3", "ly4", "lc9", "lt5", "lw6", "lg2", "ly5"],
+     datout=dat(**{f"L{k + 1}": v for k, v in enumerate(EARLIER)}),
+     comment="the 19 lines an earlier version wrote: the later pages' fields keep their defaults")
 case("dat-utf16", [], None,
      datin=b"\xff\xfe" + "60\r\n70\r\n1\r\n2\r\n3\r\n4\r\n".encode("utf-16-le"),
      datout=dat(L1=60, L2=70, L3=1, L4=2, L5=3, L6=4),
