@@ -1,41 +1,18 @@
-// "/R21" over the picked entities: their shapes, the scale of the tolerance, and the points
-// already written.
+// "/R21" over the picked entities: their shapes and the scale of the tolerance; the pairs are
+// CrossingPoints'.
 #include "IntersectionPoints.h"
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <utility>
 #include <vector>
 
 #include "ArcSpan.h"
+#include "CrossingPoints.h"
 #include "Intersections.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
-#include "PointSet.h"
 #include "Tolerances.h"
-
-namespace {
-
-// The extent of a shape (of the whole curve for an arc), for passing over pairs that cannot meet.
-struct TBox {
-  double x1, y1, x2, y2;
-};
-
-TBox BoxOf(const TShape& s) {
-  if (s.isSegment) {
-    return {std::min(s.seg.a.x, s.seg.b.x), std::min(s.seg.a.y, s.seg.b.y),
-            std::max(s.seg.a.x, s.seg.b.x), std::max(s.seg.a.y, s.seg.b.y)};
-  }
-  const double e = std::max(std::fabs(s.conic.r), std::fabs(s.conic.r * s.conic.he));
-  return {s.conic.c.x - e, s.conic.c.y - e, s.conic.c.x + e, s.conic.c.y + e};
-}
-
-bool BoxesMeet(const TBox& a, const TBox& b, double tol) {
-  return a.x1 <= b.x2 + tol && b.x1 <= a.x2 + tol && a.y1 <= b.y2 + tol && b.y1 <= a.y2 + tol;
-}
-
-}  // namespace
 
 void IntersectionPoints(TJGdata& jg) {
   std::vector<TShape> shapes;
@@ -70,18 +47,5 @@ void IntersectionPoints(TJGdata& jg) {
   }
 
   const double tol = ScaledTol(s);
-  std::vector<TBox> boxes;
-  for (const TShape& sh : shapes) boxes.push_back(BoxOf(sh));
-  TPointSet written(tol);
-  int count = 0;
-  for (std::size_t i = 0; i < shapes.size(); ++i) {
-    for (std::size_t j = i + 1; j < shapes.size(); ++j) {
-      if (!BoxesMeet(boxes[i], boxes[j], tol)) continue;
-      for (const TPoint p : Intersections(shapes[i], shapes[j], tol)) {
-        if (!written.Insert(p)) continue;
-        jg.S_Ten(p.x, p.y);
-        if (++count >= kMaxIntersectionPoints) return;
-      }
-    }
-  }
+  for (const TPoint p : CrossingPoints(shapes, tol, kMaxIntersectionPoints)) jg.S_Ten(p.x, p.y);
 }
