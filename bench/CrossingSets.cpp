@@ -48,7 +48,18 @@ bool MakeBenchSet(const std::string& name, int n, BenchSet& out) {
   } else if (name == "repeats") {
     for (int i = 0; i < n; ++i) out.circles.push_back({3, 4, 25, 1, 0, 0, 360});
   } else if (name == "hatching") {
-    for (int i = 0; i < n; ++i) out.segments.push_back({0.5 * i, 0, 0.5 * i + 100, 100});
+    // Lines y = x - c across the square [0, w]^2, c from -w to w.
+    const double w = 0.5 * n / std::sqrt(2.0), step = 2 * w / n;
+    for (int i = 0; i < n; ++i) {
+      const double c = -w + step * (i + 0.5);
+      if (c >= 0) {
+        out.segments.push_back({c, 0, w, w - c});
+      } else {
+        out.segments.push_back({0, -c, w + c, w});
+      }
+    }
+  } else if (name == "level") {
+    for (int i = 0; i < n; ++i) out.segments.push_back({0, 0.5 * i, 100, 0.5 * i});
   } else {
     return false;
   }

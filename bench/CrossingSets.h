@@ -23,8 +23,9 @@ struct BenchSet {
 // mix       the same with 15 % circles and 15 % circular arcs (radius 5 to 30) instead
 // nested    n concentric ellipses of one flattening and tilt, 0.5 apart
 // repeats   n copies of one circle
-// hatching  n parallel lines at 45 degrees across a band 100 wide, 0.5 apart along it (the
-//           boxes of each line hold those of 400 others)
+// hatching  n parallel lines at 45 degrees hatching a square, 0.5 apart (the square grows with n;
+//           the box of a line holds those of a good part of the others)
+// level     n level lines 100 long, 0.5 apart (one above the other, all at the same x)
 // False for any other name.
 bool MakeBenchSet(const std::string& name, int n, BenchSet& out);
 

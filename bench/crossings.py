@@ -6,8 +6,10 @@ log N).
 
   bench/crossings.py [--bin build/native] [--json OUT] [--before BEFORE.json] [--sets a,b]
 
---before puts the times and memory of an earlier --json (the code before a change) beside the
-new ones. A series stops growing once a run takes longer than --max-seconds; a run of the peer
+Build both first: cmake --build --preset native --target crossing_bench crossing_bench_cgal
+(the peer is built only when asked for, and only where CGAL is; without it the table has the
+tool alone). --before puts the times and memory of an earlier --json (the code before a change)
+beside the new ones. A series stops growing once a run takes longer than --max-seconds; a run
 that takes longer than --timeout is stopped and shown as such.
 """
 import argparse
@@ -25,6 +27,7 @@ SIZES = {
     "nested": [250 * 2**k for k in range(7)],
     "repeats": [2500 * 2**k for k in range(5)],
     "hatching": [1000 * 2**k for k in range(5)],
+    "level": [1000 * 2**k for k in range(5)],
 }
 
 
@@ -71,7 +74,9 @@ def exponent(rows, key):
     return sum((x - mx) * (y - my) for x, y in pts) / sxx
 
 
-def fmt_s(v):
+def fmt_s(v, stopped=False):
+    if stopped:
+        return "stopped"
     return "—" if v is None else f"{v[0]:.4f} s"
 
 
@@ -104,6 +109,8 @@ def main():
                     continue
                 r = measure([exe, name, str(n)], args.timeout)
                 row[who] = r
+                if r is None:
+                    row[who + "_stopped"] = True
                 if r is None or r[0] > args.max_seconds:
                     grow[who] = False
                 print(f"{name} {n} {who} {r}", file=sys.stderr)
@@ -126,7 +133,8 @@ def main():
             if old:
                 line += f" {fmt_s(old.get(r['n']))} | {fmt_mb(old.get(r['n']))} |"
             ratio = f"{t[0] / p[0]:.2f}" if t and p and p[0] > 0 else "—"
-            line += f" {fmt_s(t)} | {fmt_mb(t)} | {fmt_s(p)} | {fmt_mb(p)} |"
+            line += f" {fmt_s(t, r.get('tool_stopped'))} | {fmt_mb(t)} |"
+            line += f" {fmt_s(p, r.get('peer_stopped'))} | {fmt_mb(p)} |"
             line += f" {p[1] if p else '—'} | {ratio} |"
             print(line)
         exps = []
