@@ -238,18 +238,18 @@ TBox TurnedBox(const TSegment& s, double angle, double tol) {
 
 // ---- the grid ----
 
-// Cells of a square side, numbered from the low corner of the boxes, at most 2^21 along each
+// Cells w wide and h high, numbered from the low corner of the boxes, at most 2^21 along each
 // axis (beyond that all fall in the last one, which only costs time).
 struct TGrid {
-  double x0 = 0, y0 = 0, side = 1;
+  double x0 = 0, y0 = 0, w = 1, h = 1;
   static constexpr double kLast = (1 << 21) - 1;
 
-  std::uint64_t Column(double v, double origin) const {
-    const double c = std::floor((v - origin) / side);
+  static std::uint64_t Index(double v, double origin, double size) {
+    const double c = std::floor((v - origin) / size);
     return static_cast<std::uint64_t>(c < 0 ? 0 : c > kLast ? kLast : c);
   }
-  std::uint64_t Col(double x) const { return Column(x, x0); }
-  std::uint64_t Row(double y) const { return Column(y, y0); }
+  std::uint64_t Col(double x) const { return Index(x, x0, w); }
+  std::uint64_t Row(double y) const { return Index(y, y0, h); }
   static std::uint64_t Cell(std::uint64_t col, std::uint64_t row) { return col << 21 | row; }
   double CellsOf(const TBox& b) const {
     return static_cast<double>(Col(b.x2) - Col(b.x1) + 1) *
@@ -257,139 +257,163 @@ struct TGrid {
   }
 };
 
-// Cells about as wide as the boxes are narrow (the median of their smaller sides), made wider
-// while the boxes would cover more than a few cells each on average: long thin boxes, as of
-// hatching, stay in few cells each and share them with few others.
+double Median(std::vector<double>& v) {
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
+// Cells as wide and as high as the boxes are at the median, made larger while the boxes would
+// cover more than a few cells each on average: boxes of one shape and size, long and thin ones
+// of a hatching too, fall in a cell or two each and share it with few others.
 TGrid GridFor(const std::vector<TBox>& boxes, const std::vector<TIndex>& placed) {
   TGrid g;
   TBox all = boxes[placed[0]];
-  std::vector<double> sides;
-  sides.reserve(placed.size());
+  std::vector<double> widths, heights;
+  widths.reserve(placed.size());
+  heights.reserve(placed.size());
   for (const TIndex u : placed) {
     const TBox& b = boxes[u];
     all = {std::min(all.x1, b.x1), std::min(all.y1, b.y1), std::max(all.x2, b.x2),
            std::max(all.y2, b.y2)};
-    sides.push_back(std::min(b.x2 - b.x1, b.y2 - b.y1));
+    widths.push_back(b.x2 - b.x1);
+    heights.push_back(b.y2 - b.y1);
   }
   g.x0 = all.x1;
   g.y0 = all.y1;
-  const double extent = std::max(all.x2 - all.x1, all.y2 - all.y1);
-  std::nth_element(sides.begin(), sides.begin() + sides.size() / 2, sides.end());
-  g.side = std::max(sides[sides.size() / 2], extent / TGrid::kLast);
-  if (!(g.side > 0)) g.side = 1;
+  const double ex = all.x2 - all.x1, ey = all.y2 - all.y1;
+  g.w = std::max(Median(widths), ex / TGrid::kLast);
+  g.h = std::max(Median(heights), ey / TGrid::kLast);
+  if (!(g.w > 0)) g.w = 1;
+  if (!(g.h > 0)) g.h = 1;
   const double budget = 4.0 * static_cast<double>(placed.size()) + 1024;
-  while (g.side < extent) {
+  while (g.w < ex || g.h < ey) {
     double cells = 0;
     for (const TIndex u : placed) cells += g.CellsOf(boxes[u]);
     if (cells <= budget) break;
-    g.side *= 2;
+    g.w *= 2;
+    g.h *= 2;
   }
   return g;
 }
 
 struct TEntry {
   std::uint64_t cell;
-  TIndex family, shape;
+  TIndex group, shape;
   bool operator<(const TEntry& o) const {
     if (cell != o.cell) return cell < o.cell;
-    if (family != o.family) return family < o.family;
+    if (group != o.group) return group < o.group;
     return shape < o.shape;
   }
 };
 
-// The pairs of distinct shapes of different families whose reach boxes meet, each once: in the
-// cell that holds the low corner of the two boxes' common part.
-template <class F>
-void GridPairs(const std::vector<TBox>& boxes, const std::vector<TIndex>& placed,
-               const std::vector<TIndex>& family, F&& pair) {
-  if (placed.size() < 2) return;
-  const TGrid g = GridFor(boxes, placed);
-  std::vector<TEntry> entries;
-  for (const TIndex u : placed) {
-    const TBox& b = boxes[u];
-    for (std::uint64_t c = g.Col(b.x1); c <= g.Col(b.x2); ++c)
-      for (std::uint64_t r = g.Row(b.y1); r <= g.Row(b.y2); ++r)
-        entries.push_back({TGrid::Cell(c, r), family[u], u});
-  }
-  std::sort(entries.begin(), entries.end());
-  for (std::size_t begin = 0; begin < entries.size();) {
-    std::size_t end = begin;
-    while (end < entries.size() && entries[end].cell == entries[begin].cell) ++end;
-    const std::uint64_t cell = entries[begin].cell;
-    // The entries of one family side by side: each pairs with the families after its own.
-    for (std::size_t a = begin; a < end;) {
-      std::size_t next = a;
-      while (next < end && entries[next].family == entries[a].family) ++next;
-      for (std::size_t p = a; p < next; ++p) {
-        const TBox& bp = boxes[entries[p].shape];
-        for (std::size_t q = next; q < end; ++q) {
-          const TBox& bq = boxes[entries[q].shape];
-          if (!Overlap(bp, bq)) continue;
-          if (TGrid::Cell(g.Col(std::max(bp.x1, bq.x1)), g.Row(std::max(bp.y1, bq.y1))) != cell)
-            continue;
-          pair(entries[p].shape, entries[q].shape);
-        }
-      }
-      a = next;
+// The boxes of some shapes in a grid, to ask which of them meet the box of one of them and are
+// of another group (a family, or each shape its own group).
+class TBoxGrid {
+ public:
+  TBoxGrid(const std::vector<TBox>& boxes, const std::vector<TIndex>& members,
+           const std::vector<TIndex>& group)
+      : boxes_(&boxes), group_(&group) {
+    if (members.size() < 2) return;
+    g_ = GridFor(boxes, members);
+    for (const TIndex u : members) {
+      const TBox& b = boxes[u];
+      for (std::uint64_t c = g_.Col(b.x1); c <= g_.Col(b.x2); ++c)
+        for (std::uint64_t r = g_.Row(b.y1); r <= g_.Row(b.y2); ++r)
+          entries_.push_back({TGrid::Cell(c, r), group[u], u});
     }
-    begin = end;
-  }
-}
-
-// The pairs of distinct conics of one family whose sizes are within the family's margin.
-template <class F>
-void ConicFamilyPairs(const std::vector<TShape>& shapes, const TDistinct& d,
-                      const std::vector<TIndex>& placed, const std::vector<TIndex>& family,
-                      double tol, F&& pair) {
-  std::vector<double> margin(family.size(), 0);
-  std::vector<std::pair<TIndex, std::pair<double, TIndex>>> sized;  // (family, (size, shape))
-  for (const TIndex u : placed) {
-    const TShape& s = shapes[d.Lead(u)];
-    if (s.isSegment) continue;
-    margin[family[u]] = std::max(margin[family[u]], FamilyMargin(s.conic, tol));
-    sized.push_back({family[u], {FamilySize(s.conic), u}});
-  }
-  std::sort(sized.begin(), sized.end());
-  for (std::size_t a = 0; a < sized.size(); ++a) {
-    const auto& [fa, ua] = sized[a];
-    for (std::size_t b = a + 1; b < sized.size() && sized[b].first == fa; ++b) {
-      if (sized[b].second.first - ua.first > margin[fa]) break;
-      pair(ua.second, sized[b].second.second);
+    std::sort(entries_.begin(), entries_.end());
+    for (std::size_t k = 0; k < entries_.size(); ++k) {
+      if (k > 0 && entries_[k].cell == entries_[k - 1].cell) continue;
+      cells_.push_back(entries_[k].cell);
+      starts_.push_back(static_cast<TIndex>(k));
     }
+    starts_.push_back(static_cast<TIndex>(entries_.size()));
   }
-}
 
-// The pairs of distinct segments of one family whose boxes in the family's frame meet: a grid
-// of its own for each family of more than one.
-template <class F>
-void SegmentFamilyPairs(const std::vector<TShape>& shapes, const TDistinct& d,
-                        const std::vector<TIndex>& placed, const TFamilies& f, double tol,
-                        F&& pair) {
-  std::vector<std::pair<TIndex, TIndex>> members;  // (family, shape)
-  for (const TIndex u : placed)
-    if (shapes[d.Lead(u)].isSegment) members.push_back({f.of[u], u});
-  std::sort(members.begin(), members.end());
-  std::vector<TBox> turned(d.Count());
-  std::vector<TIndex> self(d.Count()), one;
-  for (TIndex u = 0; u < d.Count(); ++u) self[u] = u;
-  for (std::size_t a = 0; a < members.size();) {
-    std::size_t b = a;
-    one.clear();
-    for (; b < members.size() && members[b].first == members[a].first; ++b) {
-      const TIndex u = members[b].second;
-      turned[u] = TurnedBox(shapes[d.Lead(u)].seg, f.frame[u], tol);
-      if (Placeable(turned[u])) {
-        one.push_back(u);
-      } else {
-        // Too far out to turn: against every other of the family.
-        for (std::size_t c = a; c < members.size() && members[c].first == members[a].first; ++c)
-          if (members[c].second != u) pair(u, members[c].second);
+  // f(v) once for each member v of another group than member u's, and wanted, whose box meets
+  // u's (`wanted` is asked first, before the boxes are looked at): in the
+  // cell that holds the low corner of the two boxes' common part. The members of u's own group
+  // in a cell are passed over at once (a family of thousands sharing cells costs nothing).
+  template <class W, class F>
+  void Near(TIndex u, W&& wanted, F&& f) const {
+    if (entries_.empty()) return;
+    const TBox& b = (*boxes_)[u];
+    const TIndex own = (*group_)[u];
+    const std::uint64_t r1 = g_.Row(b.y1), r2 = g_.Row(b.y2);
+    for (std::uint64_t c = g_.Col(b.x1); c <= g_.Col(b.x2); ++c) {
+      // The cells of this column that hold anything, in order of row.
+      std::size_t i =
+          std::lower_bound(cells_.begin(), cells_.end(), TGrid::Cell(c, r1)) - cells_.begin();
+      for (; i < cells_.size() && cells_[i] <= TGrid::Cell(c, r2); ++i) {
+        const std::uint64_t cell = cells_[i];
+        const auto lo = entries_.begin() + starts_[i], hi = entries_.begin() + starts_[i + 1];
+        const auto mine = std::lower_bound(lo, hi, TEntry{cell, own, 0});
+        const auto past = std::lower_bound(mine, hi, TEntry{cell, own + 1, 0});
+        const auto visit = [&](auto from, auto to) {
+          for (auto e = from; e != to; ++e) {
+            if (!wanted(e->shape)) continue;
+            const TBox& o = (*boxes_)[e->shape];
+            if (!Overlap(b, o)) continue;
+            if (TGrid::Cell(g_.Col(std::max(b.x1, o.x1)), g_.Row(std::max(b.y1, o.y1))) != cell)
+              continue;
+            f(e->shape);
+          }
+        };
+        visit(lo, mine);
+        visit(past, hi);
       }
     }
-    GridPairs(turned, one, self, pair);
-    a = b;
   }
-}
+
+ private:
+  const std::vector<TBox>* boxes_;
+  const std::vector<TIndex>* group_;
+  TGrid g_;
+  std::vector<TEntry> entries_;       // by cell, group and shape
+  std::vector<std::uint64_t> cells_;  // the cells that hold anything, and where they start
+  std::vector<TIndex> starts_;
+};
+
+// The conics of each family by size, to ask which are within the family's margin of one.
+class TSizes {
+ public:
+  TSizes(const std::vector<TShape>& shapes, const TDistinct& d, const std::vector<TIndex>& members,
+         const std::vector<TIndex>& family, double tol)
+      : family_(&family), margin_(family.size(), 0), size_(family.size(), 0) {
+    for (const TIndex u : members) {
+      const TConic& k = shapes[d.Lead(u)].conic;
+      margin_[family[u]] = std::max(margin_[family[u]], FamilyMargin(k, tol));
+      size_[u] = FamilySize(k);
+      sorted_.push_back({family[u], size_[u], u});
+    }
+    std::sort(sorted_.begin(), sorted_.end());
+  }
+
+  // f(v) for each other conic v of u's family whose size is within the margin of u's.
+  template <class F>
+  void Near(TIndex u, F&& f) const {
+    const TIndex fam = (*family_)[u];
+    const double m = margin_[fam];
+    auto e = std::lower_bound(sorted_.begin(), sorted_.end(), TSized{fam, size_[u] - m, 0});
+    for (; e != sorted_.end() && e->family == fam && e->size <= size_[u] + m; ++e)
+      if (e->shape != u) f(e->shape);
+  }
+
+ private:
+  struct TSized {
+    TIndex family;
+    double size;
+    TIndex shape;
+    bool operator<(const TSized& o) const {
+      if (family != o.family) return family < o.family;
+      if (size != o.size) return size < o.size;
+      return shape < o.shape;
+    }
+  };
+  const std::vector<TIndex>* family_;
+  std::vector<double> margin_, size_;
+  std::vector<TSized> sorted_;
+};
 
 // The first index among a shape's copies after `after`, or none.
 bool FirstAfter(const TDistinct& d, TIndex u, TIndex after, TIndex& at) {
@@ -399,10 +423,6 @@ bool FirstAfter(const TDistinct& d, TIndex u, TIndex after, TIndex& at) {
   return true;
 }
 
-std::uint64_t PairKey(TIndex i, TIndex j) {
-  return static_cast<std::uint64_t>(i) << 32 | j;
-}
-
 }  // namespace
 
 std::vector<TPoint> CrossingPoints(const std::vector<TShape>& shapes, double tol, std::size_t cap) {
@@ -410,46 +430,92 @@ std::vector<TPoint> CrossingPoints(const std::vector<TShape>& shapes, double tol
   if (cap == 0 || shapes.size() < 2) return out;
   const TDistinct d = Distinct(shapes);
   const TFamilies families = Families(shapes, d);
-  std::vector<TBox> outer, reach;
-  std::vector<TIndex> placed, loose;  // boxes the grid can hold, and the rest
-  for (TIndex u = 0; u < d.Count(); ++u) {
+  const TIndex n = d.Count();
+  std::vector<TBox> outer(n), reach(n), turned(n);
+  // Where each shape goes: the grid, the grid and its family's, or nowhere (numbers too far
+  // out for a grid: such a shape is paired with every other).
+  std::vector<TIndex> placed, conics, loose;
+  std::vector<std::pair<TIndex, TIndex>> parallel;  // (family, segment)
+  std::vector<TIndex> members(n, 0);
+  for (TIndex u = 0; u < n; ++u) ++members[families.of[u]];
+  for (TIndex u = 0; u < n; ++u) {
     const TShape& s = shapes[d.Lead(u)];
-    outer.push_back(OuterBox(s));
-    reach.push_back(ReachBox(s, tol));
-    (Placeable(reach.back()) ? placed : loose).push_back(u);
+    outer[u] = OuterBox(s);
+    reach[u] = ReachBox(s, tol);
+    const bool inFamily = members[families.of[u]] > 1;
+    if (s.isSegment && inFamily) turned[u] = TurnedBox(s.seg, families.frame[u], tol);
+    if (!Placeable(reach[u]) || (s.isSegment && inFamily && !Placeable(turned[u]))) {
+      loose.push_back(u);
+      continue;
+    }
+    placed.push_back(u);
+    if (!s.isSegment) conics.push_back(u);
+    if (s.isSegment && inFamily) parallel.push_back({families.of[u], u});
   }
+  std::vector<TIndex> self(n);
+  for (TIndex u = 0; u < n; ++u) self[u] = u;
+  const TBoxGrid grid(reach, placed, families.of);
+  const TSizes sizes(shapes, d, conics, families.of, tol);
+  // A grid for each family of segments, in its own frame.
+  std::vector<TBoxGrid> frames;
+  std::vector<int> frameOf(n, -1);
+  std::sort(parallel.begin(), parallel.end());
+  std::vector<TIndex> one;
+  for (std::size_t a = 0; a < parallel.size();) {
+    one.clear();
+    std::size_t b = a;
+    for (; b < parallel.size() && parallel[b].first == parallel[a].first; ++b)
+      one.push_back(parallel[b].second);
+    frameOf[parallel[a].first] = static_cast<int>(frames.size());
+    frames.emplace_back(turned, one, self);
+    a = b;
+  }
+  std::vector<char> copied(n, 0);
+  for (TIndex u = 0; u < n; ++u) copied[u] = d.End(u) - d.Begin(u) >= 2;
+  std::vector<bool> isLoose(n, false);
+  for (const TIndex u : loose) isLoose[u] = true;
 
-  // Each pair of distinct shapes that can meet stands for the first pair of the drawing with the
-  // two in each order; the copies of one shape for their first two.
-  std::vector<std::uint64_t> pairs;
-  const auto take = [&](TIndex u, TIndex v) {
-    if (!OuterBoxesMeet(outer[u], outer[v], tol)) return;
-    TIndex at = 0;
-    if (FirstAfter(d, v, d.Lead(u), at)) pairs.push_back(PairKey(d.Lead(u), at));
-    if (FirstAfter(d, u, d.Lead(v), at)) pairs.push_back(PairKey(d.Lead(v), at));
-  };
-  for (TIndex u = 0; u < d.Count(); ++u)
-    if (d.End(u) - d.Begin(u) >= 2) pairs.push_back(PairKey(d.Begin(u)[0], d.Begin(u)[1]));
-  const auto takeNear = [&](TIndex u, TIndex v) {
-    if (Overlap(reach[u], reach[v])) take(u, v);
-  };
-  GridPairs(reach, placed, families.of, take);
-  ConicFamilyPairs(shapes, d, placed, families.of, tol, takeNear);
-  SegmentFamilyPairs(shapes, d, placed, families, tol, takeNear);
-  // Boxes too far out for the grid (numbers near the largest double) meet everything.
-  for (const TIndex u : loose)
-    for (TIndex v = 0; v < d.Count(); ++v)
-      if (v != u && (Placeable(reach[v]) || v > u)) take(u, v);
-  std::sort(pairs.begin(), pairs.end());
-  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-
+  // Shape by shape in the drawing's order (the distinct shapes are numbered so): the first pair
+  // with u first and v second is (u's first index, v's first index after it); later pairs with
+  // copies of the two in that order give nothing new. The copies of u pair first as the first two.
   TPointSet written(tol);
-  for (const std::uint64_t key : pairs) {
-    const TIndex i = static_cast<TIndex>(key >> 32), j = static_cast<TIndex>(key);
-    for (const TPoint p : Intersections(shapes[i], shapes[j], tol)) {
-      if (!written.Insert(p)) continue;
-      out.push_back(p);
-      if (out.size() >= cap) return out;
+  std::vector<TIndex> seconds;
+  for (TIndex u = 0; u < n; ++u) {
+    const TIndex lead = d.Lead(u);
+    seconds.clear();
+    if (d.End(u) - d.Begin(u) >= 2) seconds.push_back(d.Begin(u)[1]);
+    const auto partner = [&](TIndex v) {
+      TIndex at = 0;
+      if (OuterBoxesMeet(outer[u], outer[v], tol) && FirstAfter(d, v, lead, at))
+        seconds.push_back(at);
+    };
+    const auto near = [&](TIndex v) {
+      if (Overlap(reach[u], reach[v])) partner(v);
+    };
+    // A shape before u pairs with it only through a copy after u's first.
+    const auto wanted = [&](TIndex v) { return v > u || copied[v]; };
+    if (isLoose[u]) {
+      for (TIndex v = 0; v < n; ++v)
+        if (v != u && wanted(v)) partner(v);
+    } else {
+      grid.Near(u, wanted, partner);
+      for (const TIndex v : loose)
+        if (wanted(v)) partner(v);
+      const TShape& s = shapes[lead];
+      if (!s.isSegment)
+        sizes.Near(u, [&](TIndex v) {
+          if (wanted(v)) near(v);
+        });
+      if (s.isSegment && frameOf[families.of[u]] >= 0)
+        frames[frameOf[families.of[u]]].Near(u, wanted, near);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    for (const TIndex j : seconds) {
+      for (const TPoint p : Intersections(shapes[lead], shapes[j], tol)) {
+        if (!written.Insert(p)) continue;
+        out.push_back(p);
+        if (out.size() >= cap) return out;
+      }
     }
   }
   return out;

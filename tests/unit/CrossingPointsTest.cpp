@@ -138,7 +138,8 @@ Drawing ShortArcs() {
 }
 
 // Copies of a few crossing shapes in any order, so that other shapes and copies of others fall
-// between two copies of one; and segments shorter than tol (coordinates near 5000, where tol is
+// between two copies of one (where a pair of the two in the other order can give another point);
+// and segments shorter than tol (coordinates near 5000, where tol is
 // 5e-9), whose copies meet each other in a point.
 Drawing Copies() {
   std::mt19937_64 rng(3);
@@ -152,6 +153,10 @@ Drawing Copies() {
       Seg(5000, 5000, 5000 + 3e-9, 5000 + 2e-9),
       Seg(5004, 5000, 5004, 5000 + 4e-9),
       Arc(4999, 4998, 7, 2, -40, 0, 360),
+      // Crossing at a billionth of a radian: worked out along one or along the other, the
+      // crossing falls some 1e-6 apart, more than tol, so the order of a pair shows.
+      Seg(4990, 5000, 5010, 5000),
+      Seg(4990, 5000 - 1e-8, 5010, 5000 + 1e-8),
   };
   Drawing d{"copies in any order", {}, 10};
   for (int i = 0; i < 400; ++i) d.shapes.push_back(base[rng() % base.size()]);
