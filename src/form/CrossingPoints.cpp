@@ -1,11 +1,12 @@
 // The pairs of CrossingPoints (CrossingPoints.h), found without looking at every pair:
 //   1. copies of one shape (the same numbers) become one shape;
-//   2. a grid of cells over the boxes the shapes can meet in gives the pairs whose boxes meet,
-//      and the concentric curves of one family (one centre, flattening and tilt) are paired by
-//      size instead, since their boxes all hold one another;
-//   3. a pair of shapes found stands for the first pair of the drawing with those two shapes in
-//      that order, which is the only one of them that can give a new point;
-//   4. those pairs are worked out in the drawing's order until the cap.
+//   2. a grid of cells over the boxes the shapes can meet in tells which boxes meet a shape's;
+//      two families whose boxes all meet are told apart otherwise: concentric curves of one
+//      centre, flattening and tilt by size, and segments of one direction in a grid of their
+//      own, turned to that direction;
+//   3. shape by shape in the drawing's order, the pairs with each partner found: the first pair
+//      of the drawing with the two shapes in that order, the only one of them that can give a
+//      new point, worked out in the drawing's order until the cap.
 // Every test here only leaves out pairs that give no point, so the points are those of trying
 // every pair, in the same order.
 #include "CrossingPoints.h"
