@@ -291,8 +291,8 @@ TEST(CrossingPoints, SameAsEveryPairInOrder) {
   }
 }
 
-// The cap falls on the same point, within a pair and at a pair's end, and no later pair is
-// needed to reach it.
+// The cap falls on the same point, within a pair's points and at their end, in drawings whose
+// pairs are found in each of the ways.
 TEST(CrossingPoints, StopsAtTheCapWhereEveryPairDoes) {
   const double tol = ScaledTol(1);
   for (const Drawing& d : {RandomSegments(), Copies(), Nested(tol), ShortArcs()}) {
