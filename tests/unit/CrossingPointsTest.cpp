@@ -153,8 +153,7 @@ Drawing Copies() {
       Seg(5000, 5000, 5000 + 3e-9, 5000 + 2e-9),
       Seg(5004, 5000, 5004, 5000 + 4e-9),
       Arc(4999, 4998, 7, 2, -40, 0, 360),
-      // Crossing at a billionth of a radian: worked out along one or along the other, the
-      // crossing falls some 1e-6 apart, more than tol, so the order of a pair shows.
+      // Two crossing at a billionth of a radian.
       Seg(4990, 5000, 5010, 5000),
       Seg(4990, 5000 - 1e-8, 5010, 5000 + 1e-8),
   };
