@@ -73,6 +73,9 @@ std::vector<TPoint> ConicOutline(const TConic& k, int steps);
 
 // ---- how the picture is drawn: px of a picture at 96 DPI (and of jgtool draw's) ----
 
+// The side of the page's picture, a square.
+constexpr int kPreviewSide = 240;
+
 // Dash patterns of the host's line types 2 to 9 (dashes and gaps up to the first 0); the other
 // line types are drawn solid.
 inline constexpr int kDashes[10][7] = {{},
