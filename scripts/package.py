@@ -16,6 +16,7 @@ import re
 import subprocess
 import sys
 import time
+import unicodedata
 import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -54,9 +55,90 @@ def windows_text(text):
     return b"\xef\xbb\xbf" + text.replace("\n", "\r\n").encode("utf-8")
 
 
+def is_japanese(c):
+    # Kana, kanji, full-width letters and Japanese punctuation: the characters that sit side by
+    # side with no space between them.
+    return unicodedata.east_asian_width(c) in ("W", "F", "H")
+
+
+def is_japanese_mark(c):
+    # 、。「」（）〜 and the like: no space on either side of them, whatever stands there.
+    return is_japanese(c) and unicodedata.category(c).startswith("P")
+
+
+# Inline elements cmark-gfm writes inside a paragraph: a soft break's neighbour may be inside one.
+INLINE_TAG = re.compile(r"</?(?:code|em|strong|a|del)\b[^>]*>")
+ENTITY = re.compile(r"&#?\w+;")
+
+
+def char_before(html_text, i):
+    """The character a reader sees just before position i, or None past the paragraph."""
+    while i > 0:
+        if html_text[i - 1] == ">":
+            start = html_text.rfind("<", 0, i)
+            if not INLINE_TAG.fullmatch(html_text, start, i):
+                return None
+            i = start
+        elif html_text[i - 1] == ";":
+            m = re.search(r"&#?\w+;$", html_text[max(0, i - 12):i])
+            return html.unescape(m.group(0)) if m else ";"
+        else:
+            return html_text[i - 1]
+    return None
+
+
+def char_after(html_text, i):
+    """The character a reader sees just after position i, or None past the paragraph."""
+    while i < len(html_text):
+        if html_text[i] == "<":
+            m = INLINE_TAG.match(html_text, i)
+            if not m:
+                return None
+            i = m.end()
+        elif html_text[i] == "&":
+            m = ENTITY.match(html_text, i)
+            return html.unescape(m.group(0)) if m else "&"
+        else:
+            return html_text[i]
+    return None
+
+
+def joins(before, after):
+    """Whether a soft break between these two characters is dropped. A browser draws it as a
+    space; the manual writes none between two Japanese characters nor beside a Japanese mark,
+    and one between a Japanese word and a Latin word or a number ("2 点", "w326 は"), so there
+    the space stays, as it does between two Latin words."""
+    if before is None or after is None:
+        return False
+    if is_japanese(before) and is_japanese(after):
+        return True
+    return is_japanese_mark(before) or is_japanese_mark(after)
+
+
+def markdown_body(markdown_path):
+    """The manual's HTML, each soft break (a line end inside a paragraph) kept where the text
+    has a space (see joins) and dropped where the line was only wrapped in Japanese text."""
+    command = ["cmark-gfm", "-e", "table", markdown_path]
+    broken = subprocess.run(command, check=True, capture_output=True).stdout.decode("utf-8")
+    # The same page with every soft break written as a space: the two differ exactly at the soft
+    # breaks, which neither a code block's line ends nor those between blocks are.
+    spaced = subprocess.run(command + ["--nobreaks"], check=True,
+                            capture_output=True).stdout.decode("utf-8")
+    if len(broken) != len(spaced):
+        sys.exit("package: cmark-gfm wrote soft breaks of more than one character")
+    dropped = [i for i, c in enumerate(broken)
+               if c == "\n" and spaced[i] == " "
+               and joins(char_before(broken, i), char_after(broken, i + 1))]
+    pieces, start = [], 0
+    for i in dropped:
+        pieces.append(broken[start:i])
+        start = i + 1
+    pieces.append(broken[start:])
+    return "".join(pieces)
+
+
 def manual_html(markdown_path, pictures):
-    body = subprocess.run(["cmark-gfm", "-e", "table", markdown_path], check=True,
-                          capture_output=True).stdout.decode("utf-8")
+    body = markdown_body(markdown_path)
 
     def inline(m):
         name = html.unescape(m.group(1))

@@ -2,9 +2,10 @@
 # The release is reproducible: two fresh clones of the same commit, in folders of different
 # names, package it at different moments, and every file of dist/ is the same, byte for byte.
 # Then the zips are what they should be: one folder w326/ with the five files, the executables
-# stripped, README.txt and LICENSE.txt in UTF-8 with a byte-order mark and CR LF, README.txt and
-# the manual saying how to unblock the download and where to put the tool, the manual with every
-# picture inside, and SHA256SUMS that checks.
+# stripped, terminal-server and large-address aware and with their version and manifest,
+# README.txt and LICENSE.txt in UTF-8 with a byte-order mark and CR LF, README.txt and the manual
+# saying how to unblock the download and where to put the tool, the manual with every picture
+# inside and no space drawn where a line was wrapped in Japanese, and SHA256SUMS that checks.
 # Skips (exit 0) only when the MinGW-w64 compilers are missing.
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -75,3 +76,18 @@ for arch, machine in (("win64", 0x8664), ("win32", 0x14C)):
     assert shown >= 17, f"manual.html: {shown} pictures inside"
 print("ok   both zips: one folder w326/ with the five files; texts and pictures as they should be")
 PY
+
+# What is inside the zips, as a user gets it: the executables' header flags and resources, and
+# the manual's text.
+python3 - "$a" "$version" "$T/unzipped" <<'PY' || exit 1
+import os, sys, zipfile
+dist, version, out = sys.argv[1:]
+for arch in ("win64", "win32"):
+    with zipfile.ZipFile(f"{dist}/w326-{version}-{arch}.zip") as z:
+        z.extractall(os.path.join(out, arch))
+PY
+python3 "$ROOT/tests/windows/check_pe_headers.py" --version "$version" \
+  "$T"/unzipped/win{64,32}/w326/{w326,jgtool}.exe || fail "the executables in the zips"
+python3 "$ROOT/tests/docs/check_manual_html.py" --html "$T/unzipped/win64/w326/manual.html" ||
+  fail "manual.html in the zip"
+cmp -s "$T"/unzipped/win{64,32}/w326/manual.html || fail "the two zips' manuals differ"

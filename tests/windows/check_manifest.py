@@ -16,74 +16,18 @@ import struct
 import sys
 import xml.etree.ElementTree as ET
 
+import pe_file
+
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
 RT_MANIFEST = 24
 PROCESS_MANIFEST_ID = 1
 ARCHITECTURES = {0x14C: "x86", 0x8664: "amd64", 0xAA64: "arm64", 0x1C4: "arm"}
 
 
-class NotPE(Exception):
-    pass
-
-
-def pe_machine_and_manifests(data):
-    """The PE machine and the manifests as [(resource id, bytes)]."""
-    if data[:2] != b"MZ":
-        raise NotPE("no MZ header")
-    pe = struct.unpack_from("<I", data, 0x3C)[0]
-    if data[pe:pe + 4] != b"PE\0\0":
-        raise NotPE("no PE signature")
-    machine, sections, _, _, _, optional_size, _ = struct.unpack_from("<HHIIIHH", data, pe + 4)
-    optional = pe + 24
-    magic = struct.unpack_from("<H", data, optional)[0]
-    directories = optional + {0x10B: 96, 0x20B: 112}.get(magic, -1)
-    if directories < optional:
-        raise NotPE(f"unknown optional header {magic:#x}")
-    count = struct.unpack_from("<I", data, directories - 4)[0]
-    if count < 3:
-        return machine, []
-    resource_rva, resource_size = struct.unpack_from("<II", data, directories + 2 * 8)
-    if resource_rva == 0 or resource_size == 0:
-        return machine, []
-    table = optional + optional_size
-    spans = []
-    for i in range(sections):
-        _, vsize, va, raw_size, raw_at = struct.unpack_from("<8sIIII", data, table + 40 * i)
-        spans.append((va, max(vsize, raw_size), raw_at))
-
-    def at(rva):
-        for va, size, raw_at in spans:
-            if va <= rva < va + size:
-                return raw_at + rva - va
-        raise NotPE(f"RVA {rva:#x} in no section")
-
-    root = at(resource_rva)
-
-    def entries(offset):
-        named, ids = struct.unpack_from("<HH", data, root + offset + 12)
-        for k in range(named + ids):
-            name, target = struct.unpack_from("<II", data, root + offset + 16 + 8 * k)
-            yield name, target
-
-    manifests = []
-    for type_id, types in entries(0):
-        if type_id != RT_MANIFEST or not types & 0x80000000:
-            continue
-        for res_id, langs in entries(types & 0x7FFFFFFF):
-            if not langs & 0x80000000:
-                continue
-            for _, leaf in entries(langs & 0x7FFFFFFF):
-                if leaf & 0x80000000:
-                    raise NotPE("a manifest's language entry is a folder")
-                rva, size = struct.unpack_from("<II", data, root + leaf)
-                start = at(rva)
-                manifests.append((res_id, data[start:start + size]))
-    return machine, manifests
-
-
 def problems_of(path, version):
     data = open(path, "rb").read()
-    machine, manifests = pe_machine_and_manifests(data)
+    pe = pe_file.read(data)
+    machine, manifests = pe.machine, pe.of_type(RT_MANIFEST)
     arch = ARCHITECTURES.get(machine)
     if arch is None:
         return None, [f"unknown PE machine {machine:#x}"]
@@ -136,7 +80,7 @@ def main():
         name = os.path.basename(path)
         try:
             arch, problems = problems_of(path, version)
-        except (NotPE, struct.error) as e:
+        except (pe_file.NotPE, struct.error) as e:
             arch, problems = None, [f"not a PE file as expected: {e}"]
         if problems is None:
             if name in a.require:

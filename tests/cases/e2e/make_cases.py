@@ -857,6 +857,11 @@ ELLIPSE_ARC = shifted(0.0, 0.0) + (25.0, 0.5, 0.0, 0.0, 360.0)
 case("r18-arc-taken-whole", ["/R18"], circles_host([C_A], [ELLIPSE_ARC, ARC_CIRCLE]),
      out=START + common_tangents([C_A, ARC_CIRCLE[:3]]),
      comment="the circle and the circular arc taken whole; the elliptic arc is left out")
+# A flattening of -1 is the same circle drawn the other way round: a circle like any other.
+ARC_REVERSED = (160.0, 70.0, 18.0, -1.0, 0.0, 0.0, 90.0)
+case("r18-arc-drawn-the-other-way", ["/R18"], circles_host([(100.0, 0.0, 10.0)], [ARC_REVERSED]),
+     out=START + common_tangents([(100.0, 0.0, 10.0), ARC_REVERSED[:3]]),
+     comment="an arc of flattening -1 counts as a circle: the four tangents of circles apart")
 case("r18-concentric", ["/R18"], circles_host([C_A, C_A[:2] + (10.0,)]), out=START,
      comment="concentric circles: no common tangent")
 # Equal circles whose centres lie closer than the tolerance are one circle, not two touching
