@@ -675,21 +675,35 @@ void PaintPicture(HDC dc, int side) {
   RECT all = {0, 0, side, side};
   FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   const TPreview& p = g.preview;
-  auto paint = [&](COLORREF colour, double width, int ltp, double dot, const TDrawingPart& part) {
-    HPEN pen = MakePen(colour, width, ltp);
-    HBRUSH brush = CreateSolidBrush(colour);
-    if (pen && brush) {
-      TPicturePainter painter{dc, p.view, side, pen, brush, PicturePx(dot)};
-      std::visit(painter, part);
-    }
+  // One pen and brush for a run of parts in the same colour, line type and width: a selection
+  // of many entities is mostly of a few.
+  HPEN pen = nullptr;
+  HBRUSH brush = nullptr;
+  COLORREF penColour = 0;
+  double penWidth = 0;
+  int penType = 0;
+  auto release = [&] {
     SelectObject(dc, GetStockObject(BLACK_PEN));
     SelectObject(dc, GetStockObject(NULL_BRUSH));
     if (pen) DeleteObject(pen);
     if (brush) DeleteObject(brush);
+    pen = nullptr, brush = nullptr;
+  };
+  auto paint = [&](COLORREF colour, double width, int ltp, double dot, const TDrawingPart& part) {
+    if (!pen || !brush || colour != penColour || width != penWidth || ltp != penType) {
+      release();
+      pen = MakePen(colour, width, ltp);
+      brush = CreateSolidBrush(colour);
+      penColour = colour, penWidth = width, penType = ltp;
+    }
+    if (!pen || !brush) return;
+    TPicturePainter painter{dc, p.view, side, pen, brush, PicturePx(dot)};
+    std::visit(painter, part);
   };
   for (const TPickedEntity& e : p.picked) paint(e.rgb, kFileStroke, e.ltp, kFilePoint, e.shape);
   for (const TDrawingPart& part : p.drawing.parts)
     paint(p.drawingRgb, kAnswerStroke, 1, kAnswerPoint, part);
+  release();
   // The indicated points on top: a ring and the number beside it.
   HPEN ring = MakePen(kRingRGB, kRingStroke, 1);
   if (ring) {
