@@ -6,6 +6,7 @@
 #include "Intersections.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "Mathx.h"
@@ -52,6 +53,43 @@ std::vector<TPoint> Arrange(const TShape& first, const TShape& second, std::vect
   return out;
 }
 
+// ---- one point for a stretch where the shapes come within tol ----
+
+// Whether p lies within tol of the shape: of its segment, or of its curve on its part.
+bool WithinTol(const TShape& s, TPoint p, double tol) {
+  if (!IsFinite(p)) return false;
+  if (s.isSegment) return SegmentDistance(s.seg, p) <= tol;
+  return std::fabs(TFrame(s.conic).Gap(p)) <= tol && OnShape(s, p, tol);
+}
+
+// The ends of a segment or an arc; a whole conic has none.
+std::vector<TPoint> Ends(const TShape& s) {
+  if (s.isSegment) return {s.seg.a, s.seg.b};
+  if (s.conic.whole) return {};
+  const double t0 = DegToRad(s.conic.sa);
+  return {ConicPointByHalfAxes(s.conic, t0),
+          ConicPointByHalfAxes(s.conic, t0 + DegToRad(s.conic.span))};
+}
+
+// The one point of a stretch where the whole curves come within tol: `best`, the place of
+// closest approach, when it lies on both shapes; otherwise the first of `others` (crossings of
+// the whole curves, the parts' ends) that lies within tol of both, for the stretch may reach
+// into both parts though its closest place lies outside one of them (a shallow cut beside an
+// arc's end, a fillet whose end was rounded short of the touching point). None when the stretch
+// lies outside a part.
+std::vector<TPoint> OneOnBoth(const TShape& a, const TShape& b, TPoint best,
+                              const std::vector<TPoint>& others, double tol) {
+  if (OnShape(a, best, tol) && OnShape(b, best, tol)) return {best};
+  for (const TPoint p : others)
+    if (WithinTol(a, p, tol) && WithinTol(b, p, tol)) return {p};
+  return {};
+}
+
+std::vector<TPoint> Joined(std::vector<TPoint> a, const std::vector<TPoint>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 // ---- segment and segment ----
 
 std::vector<TPoint> SegmentSegment(const TSegment& a, const TSegment& b, double tol) {
@@ -74,7 +112,10 @@ std::vector<TPoint> SegmentSegment(const TSegment& a, const TSegment& b, double 
   const double c = Cross(da, db);
   if (c == 0) return {};
   const double s = Cross(b.a - a.a, db) / c;
-  return {a.a + s * da};
+  // Segments at a small angle come within tol of each other over a stretch about an end while
+  // their carriers cross beyond it: then an end within tol of the other segment stands for it.
+  const TShape sa = SegmentShape(a.a, a.b), sb = SegmentShape(b.a, b.b);
+  return OneOnBoth(sa, sb, a.a + s * da, Joined(Ends(sa), Ends(sb)), tol);
 }
 
 // ---- segment and conic ----
@@ -91,19 +132,39 @@ std::vector<TPoint> SegmentConic(const TSegment& s, const TConic& k, double tol)
   const double sf = -Dot(p0, d) / dd;
   const TPoint m = p0 + sf * d;
   const double h = Length(m), rr = std::fabs(k.r);
-  if (h > 0) {
-    // The curve's point whose tangent runs along the carrier (an affine map keeps parallels): how
-    // far the carrier passes from it, or how deep it cuts, decides a touch.
-    const TPoint top = ConicPointByHalfAxes(k, f.ParamOf(m));
-    const TPoint u = (s.b - s.a) / Length(s.b - s.a);
-    if (std::fabs(Cross(u, top - s.a)) <= tol) return {top};
+  std::vector<TPoint> crossings;
+  if (h < rr) {
+    const double half = std::sqrt((rr - h) * (rr + h)) / std::sqrt(dd);
+    crossings = {s.a + (sf - half) * (s.b - s.a), s.a + (sf + half) * (s.b - s.a)};
   }
-  if (h >= rr) return {};
-  const double half = std::sqrt((rr - h) * (rr + h)) / std::sqrt(dd);
-  return {s.a + (sf - half) * (s.b - s.a), s.a + (sf + half) * (s.b - s.a)};
+  // The curve's point whose tangent runs along the carrier (an affine map keeps parallels): how
+  // far the carrier passes from it, or how deep it cuts, decides a touch. A carrier through the
+  // inner half passes its foot so near the centre that the foot may be all rounding, with no
+  // direction of its own (a centre line): there the two such points, square to the carrier on
+  // either side, are taken.
+  std::vector<TPoint> tops;
+  if (h > rr / 2) {
+    tops = {ConicPointByHalfAxes(k, f.ParamOf(m))};
+  } else {
+    tops = {ConicPointByHalfAxes(k, f.ParamOf(Rot90(d))),
+            ConicPointByHalfAxes(k, f.ParamOf(-Rot90(d)))};
+  }
+  const TPoint u = (s.b - s.a) / Length(s.b - s.a);
+  for (const TPoint top : tops) {
+    if (std::fabs(Cross(u, top - s.a)) > tol) continue;
+    const TShape ss = SegmentShape(s.a, s.b), sk = ConicShape(k);
+    return OneOnBoth(ss, sk, top, Joined(crossings, Joined(Ends(ss), Ends(sk))), tol);
+  }
+  return crossings;
 }
 
 // ---- two arcs of one curve ----
+
+// How far counter-clockwise from one parameter to another, in [0, 2 pi).
+double Ccw(double from, double to) {
+  const double w = std::fmod(to - from, kTwoPi);
+  return w < 0 ? w + kTwoPi : w;
+}
 
 // Both conics trace the same curve (within tol everywhere). Their arcs, taken in the first one's
 // parameter, share a piece (no points) or touch at ends (a point at each).
@@ -149,13 +210,18 @@ std::vector<TPoint> CircleCircle(const TConic& a, const TConic& b, double tol) {
   const TPoint u = v / d;
   const double outer = d - (ra + rb), inner = d - std::fabs(ra - rb);
   if (outer > tol || inner < -tol) return {};
-  if (std::fabs(outer) <= tol) return {a.c + ra * u};
-  if (std::fabs(inner) <= tol) return {ra >= rb ? a.c + ra * u : a.c - ra * u};
   // Along the centre line to the chord, and half the chord, without forming d^2 + ra^2 - rb^2.
   const double x = (d + (ra - rb) * (ra + rb) / d) / 2;
   const double h = std::sqrt(std::max(0.0, (ra - x) * (ra + x)));
   const TPoint foot = a.c + x * u;
-  return {foot + h * Rot90(u), foot - h * Rot90(u)};
+  const std::vector<TPoint> crossings = {foot + h * Rot90(u), foot - h * Rot90(u)};
+  const bool outside = std::fabs(outer) <= tol;
+  if (outside || std::fabs(inner) <= tol) {
+    const TPoint touch = outside || ra >= rb ? a.c + ra * u : a.c - ra * u;
+    const TShape sa = ConicShape(a), sb = ConicShape(b);
+    return OneOnBoth(sa, sb, touch, Joined(crossings, Joined(Ends(sa), Ends(sb))), tol);
+  }
+  return crossings;
 }
 
 // ---- any two conics ----
@@ -212,6 +278,15 @@ constexpr double kHalfReach = 1.25;
 // The roots of c0 + c1 u + c2 u^2 strictly inside the half turn's reach, ascending, added to
 // `cuts`.
 void AddQuadraticRoots(double c0, double c1, double c2, std::vector<double>& cuts) {
+  // The discriminant squares the coefficients, themselves squared lengths: past about 1e150
+  // they are brought down by a power of two first, which leaves every digit of the roots.
+  const double big = std::max({std::fabs(c0), std::fabs(c1), std::fabs(c2)});
+  if (big > 0x1p500) {
+    const int e = std::ilogb(big);
+    c0 = std::ldexp(c0, -e);
+    c1 = std::ldexp(c1, -e);
+    c2 = std::ldexp(c2, -e);
+  }
   std::vector<double> r;
   if (c2 == 0) {
     if (c1 != 0) r.push_back(-c0 / c1);
@@ -299,16 +374,34 @@ std::vector<TPoint> ConicConic(const TConic& a, const TConic& b, double tol) {
   if (far == events.end()) return SameCurve(a, b, tol);
   std::rotate(events.begin(), far, events.end());
   events.push_back(events.front());
+  const auto before = [](const TEvent& l, const TEvent& r) {
+    return l.kind < r.kind || (l.kind == r.kind && std::fabs(l.gap) < std::fabs(r.gap));
+  };
+  const TShape sa = ConicShape(a), sb = ConicShape(b);
+  const std::vector<TPoint> endsA = Ends(sa), endsB = Ends(sb);
   std::vector<TPoint> pts;
-  const TEvent* best = nullptr;
-  for (const TEvent& e : events) {
-    if (!near(e)) {
-      if (best) pts.push_back(ConicPointByHalfAxes(a, best->t));
-      best = nullptr;
-    } else if (!best || e.kind < best->kind ||
-               (e.kind == best->kind && std::fabs(e.gap) < std::fabs(best->gap))) {
-      best = &e;
+  std::size_t start = 1;  // the first event of the run of near ones that events[i] may end
+  for (std::size_t i = 1; i < events.size(); ++i) {
+    if (near(events[i])) continue;
+    if (i > start) {
+      // The run's events by preference: its best first, as the run's point wherever it lies on
+      // both shapes; then the others and the parts' ends within the run, for a stretch that
+      // reaches into both parts though its best place does not.
+      std::vector<TEvent> run(events.begin() + static_cast<std::ptrdiff_t>(start),
+                              events.begin() + static_cast<std::ptrdiff_t>(i));
+      std::stable_sort(run.begin(), run.end(), before);
+      std::vector<TPoint> others;
+      for (std::size_t j = 1; j < run.size(); ++j)
+        others.push_back(ConicPointByHalfAxes(a, run[j].t));
+      const double lo = events[start - 1].t, width = Ccw(lo, events[i].t);
+      for (const TPoint p : endsA)
+        if (Ccw(lo, ConicParamOf(a, p)) < width) others.push_back(p);
+      for (const TPoint p : endsB)
+        if (Ccw(lo, ConicParamOf(a, p)) < width) others.push_back(p);
+      for (const TPoint p : OneOnBoth(sa, sb, ConicPointByHalfAxes(a, run[0].t), others, tol))
+        pts.push_back(p);
     }
+    start = i + 1;
   }
   return pts;
 }
@@ -321,6 +414,58 @@ bool Usable(const TShape& s) {
   return IsFinite(k.c) && std::isfinite(k.r) && std::isfinite(k.he) && std::isfinite(k.ka) &&
          std::isfinite(k.sa) && std::isfinite(k.span) && std::fabs(k.r) > kLengthTol &&
          std::fabs(k.he) > kFlatteningTol;
+}
+
+// ---- beyond the reach of the plain formulas ----
+
+// The power of two by which a pair is brought within the reach of the formulas here, which
+// square lengths (in a conic's frame, stretched by 1 / he) and overflow past about 1e154; 0 for
+// a pair within reach, worked on as it stands. Every formula here follows a scaling by a power
+// of two exactly, so a pair scaled gives the digits it would give if nothing overflowed.
+int OverflowExponent(const TShape& a, const TShape& b) {
+  int top = INT_MIN, stretch = 0;
+  const auto grow = [&](double x) {
+    if (x != 0) top = std::max(top, std::ilogb(x));
+  };
+  for (const TShape* s : {&a, &b}) {
+    if (s->isSegment) {
+      for (const double x : {s->seg.a.x, s->seg.a.y, s->seg.b.x, s->seg.b.y}) grow(x);
+      continue;
+    }
+    const TConic& k = s->conic;
+    for (const double x : {k.c.x, k.c.y, k.r}) grow(x);
+    top = std::max(top, std::ilogb(k.r) + std::ilogb(k.he) + 1);  // r he, which may overflow
+    stretch = std::max(stretch, -std::ilogb(k.he));
+  }
+  return top + stretch > 480 ? top : 0;
+}
+
+TShape ScaledBy(TShape s, int e) {
+  if (s.isSegment) {
+    s.seg = {{std::ldexp(s.seg.a.x, e), std::ldexp(s.seg.a.y, e)},
+             {std::ldexp(s.seg.b.x, e), std::ldexp(s.seg.b.y, e)}};
+  } else {
+    s.conic.c = {std::ldexp(s.conic.c.x, e), std::ldexp(s.conic.c.y, e)};
+    s.conic.r = std::ldexp(s.conic.r, e);
+  }
+  return s;
+}
+
+// The points of two usable shapes.
+std::vector<TPoint> Meet(const TShape& first, const TShape& second, double tol) {
+  std::vector<TPoint> pts;
+  if (first.isSegment && second.isSegment) {
+    pts = SegmentSegment(first.seg, second.seg, tol);
+  } else if (first.isSegment) {
+    pts = SegmentConic(first.seg, second.conic, tol);
+  } else if (second.isSegment) {
+    pts = SegmentConic(second.seg, first.conic, tol);
+  } else if (IsCircle(first.conic) && IsCircle(second.conic)) {
+    pts = CircleCircle(first.conic, second.conic, tol);
+  } else {
+    pts = ConicConic(first.conic, second.conic, tol);
+  }
+  return Arrange(first, second, std::move(pts), tol);
 }
 
 }  // namespace
@@ -340,17 +485,12 @@ TShape ConicShape(const TConic& c) {
 
 std::vector<TPoint> Intersections(const TShape& first, const TShape& second, double tol) {
   if (!Usable(first) || !Usable(second)) return {};
+  const int e = OverflowExponent(first, second);
+  if (e == 0) return Meet(first, second, tol);
   std::vector<TPoint> pts;
-  if (first.isSegment && second.isSegment) {
-    pts = SegmentSegment(first.seg, second.seg, tol);
-  } else if (first.isSegment) {
-    pts = SegmentConic(first.seg, second.conic, tol);
-  } else if (second.isSegment) {
-    pts = SegmentConic(second.seg, first.conic, tol);
-  } else if (IsCircle(first.conic) && IsCircle(second.conic)) {
-    pts = CircleCircle(first.conic, second.conic, tol);
-  } else {
-    pts = ConicConic(first.conic, second.conic, tol);
+  for (const TPoint p : Meet(ScaledBy(first, -e), ScaledBy(second, -e), std::ldexp(tol, -e))) {
+    const TPoint q{std::ldexp(p.x, e), std::ldexp(p.y, e)};
+    if (IsFinite(q)) pts.push_back(q);
   }
-  return Arrange(first, second, std::move(pts), tol);
+  return pts;
 }

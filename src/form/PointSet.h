@@ -24,7 +24,7 @@ class TPointSet {
         const auto it = cells_.find(Key(cx + dx, cy + dy));
         if (it == cells_.end()) continue;
         for (const TPoint q : it->second)
-          if (Distance(p, q) <= tol_) return false;
+          if (Near(p, q)) return false;
       }
     }
     cells_[Key(cx, cy)].push_back(p);
@@ -32,6 +32,16 @@ class TPointSet {
   }
 
  private:
+  // Within tol of each other, also where the squares of the difference overflow (points beyond
+  // about 1e154, their tol to match): the difference is then scaled down by a power of two, and
+  // tol with it, which changes no digit of the comparison.
+  bool Near(TPoint p, TPoint q) const {
+    const double d = Distance(p, q);
+    if (!std::isinf(d)) return d <= tol_;
+    const int e = std::ilogb(tol_);
+    return Length({std::ldexp(p.x - q.x, -e), std::ldexp(p.y - q.y, -e)}) <= std::ldexp(tol_, -e);
+  }
+
   // Clamped, so that no point outside the promised range makes the conversion undefined.
   std::int64_t Cell(double v) const {
     const double c = std::floor(v / tol_);

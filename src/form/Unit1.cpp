@@ -90,14 +90,16 @@ void TForm1::Close() {
   CloseRequested = true;
 }
 
-// The host's own layer group and layer come back at the end, when the settings chose others:
-// after the geometry, or in its place when there was nothing to draw or the page was left
-// without OK, so that the host never stays on the tool's layer.
+// The host's own layer group and layer come back at the end, when the opening commands named
+// others: after the geometry, or in its place when there was nothing to draw or the page was
+// left without OK, so that the host never stays on the tool's layer. What the opening wrote
+// decides, not the settings as OK leaves them: the settings tab may change them while a page
+// waits, and the geometry still goes where the opening put it.
 void TForm1::Restore() {
   if (restored_ || !JG || args_.empty()) return;
   restored_ = true;
-  if (lgrp != -1) JG->S_LGrp(JG->CurLGrp);
-  if (lay != -1) JG->S_Lay(JG->CurLay);
+  if (openedLGrp_) JG->S_LGrp(JG->CurLGrp);
+  if (openedLay_) JG->S_Lay(JG->CurLay);
 }
 
 void TForm1::FormShow() {
@@ -123,6 +125,8 @@ void TForm1::FormShow() {
       ActivePage = &TabSheet2;
       show = true;
     } else {
+      openedLGrp_ = lgrp != -1;
+      openedLay_ = lay != -1;
       JG->S_LGrp(lgrp == -1 ? JG->CurLGrp : lgrp);
       JG->S_Lay(lay == -1 ? JG->CurLay : lay);
       JG->S_Col(9, 0);

@@ -131,6 +131,10 @@ class TForm1 {
   bool shown_ = false;     // FormShow has run
   bool closed_ = false;    // FormClose has run
   bool restored_ = false;  // the restoring commands are in the buffer
+  // The opening commands named a layer group, a layer of the settings' own (not the host's
+  // current one): the restore brings the host's back.
+  bool openedLGrp_ = false;
+  bool openedLay_ = false;
   // What OpenDatFile found, for SaveDatFile: a settings file that is there but could not be read
   // (never saved over), and the lines of one that holds exactly what a save of them writes (not
   // written again).

@@ -205,6 +205,19 @@ const LifecycleRow kLifecycle[] = {
      true,  // then the close box: FormClose with the page still open
      std::vector<std::string>{"lg2", "ly4", "lc9", "lt1", "lw0", "ly5"},
      DatWith({{4, "4"}})},
+    // The opening named layer group 2 and layer 4 of the settings; the settings tab is set back
+    // to the host's current ones before OK. The geometry went where the opening put it, so the
+    // host's layer comes back (its group is the one the opening named, and stays).
+    {"parameter switch with the settings set back to the current layers before OK",
+     {"/R12"},
+     kHost,
+     DatWith({{3, "2"}, {4, "4"}}),
+     true,
+     {"ComboBox1=0", "ComboBox2=0", "ok"},
+     false,
+     std::vector<std::string>{"lg2", "ly4", "lc9", "lt1", "lw0", "ci 10 20 100", "ci 10 20 110",
+                              "ly5"},
+     kDefaultDat},
     {"parameter switch with OK",
      {"/R12"},
      kHost,
@@ -323,6 +336,32 @@ TEST_F(FormTest, ClicksBeforeTheShowDoNothing) {
   EXPECT_FALSE(f->CloseRequested);
   f->FormShow();
   EXPECT_TRUE(f->ShowWindow);
+}
+
+// A close with no store has nothing to restore into and writes nothing, whatever the opening
+// named: a start-up that stopped after reading the settings but before the store was made (out
+// of memory), and a front end that dropped the store after a page's opening.
+TEST_F(FormTest, CloseWithoutAStoreWritesNothing) {
+  const std::vector<std::string> dat = DatWith({{3, "3"}, {4, "4"}});
+  for (const bool opened : {false, true}) {
+    SCOPED_TRACE(opened ? "store dropped after the opening" : "start-up stopped at the store");
+    Write("JWC_TEMP.TXT", kHost);
+    Write("w326.dat", "\xEF\xBB\xBF" + Crlf(dat));
+    auto f = Make({"/R13"});
+    if (opened) {
+      f->FormShow();
+      ASSERT_TRUE(f->ShowWindow);
+      f->JG.reset();
+    } else {
+      f->DatFile = U16(Path("w326.dat"));
+      f->OpenDatFile();
+      ASSERT_EQ(f->lgrp, 3);
+    }
+    f->FormClose();
+    EXPECT_EQ(Read("JWC_TEMP.TXT"), kHost);
+    EXPECT_EQ(Lines("w326.dat"), dat);
+    EXPECT_TRUE(f->CloseRequested);
+  }
 }
 
 TEST_F(FormTest, PathsComeFromTheExecutableName) {

@@ -162,9 +162,11 @@ struct TScale {
   double k;
   TPoint off;
 };
-// From 1 to 1e8, and a small figure far from the origin, where the coordinates carry the size.
+// From 1 to 1e8, a small figure far from the origin, where the coordinates carry the size, and
+// sizes whose squares overflow a Double.
 const TScale kScales[] = {
-    {1, {0, 0}}, {1e4, {3.1e4, -1.7e4}}, {1e8, {0, 0}}, {1e8, {2.3e8, 1.1e8}}, {1, {1e6, -2e6}}};
+    {1, {0, 0}},      {1e4, {3.1e4, -1.7e4}}, {1e8, {0, 0}},           {1e8, {2.3e8, 1.1e8}},
+    {1, {1e6, -2e6}}, {1e160, {0, 0}},        {1e300, {-2e300, 1e300}}};
 
 TPoint Scaled(TPoint p, const TScale& s) {
   return s.k * p + s.off;
@@ -351,11 +353,126 @@ TEST(Intersections, NamedConfigurationsAtEveryScale) {
       ASSERT_EQ(got.size(), c.want.size());
       for (std::size_t i = 0; i < got.size(); ++i) {
         const TPoint want = Scaled(c.want[i], s);
-        EXPECT_LE(Distance(got[i], want), (c.touch ? 1e-7 : 1e-9) * size)
+        EXPECT_LE(static_cast<double>(RDist(R(got[i]), R(want))), (c.touch ? 1e-7 : 1e-9) * size)
             << "point " << i << ": " << got[i].x << " " << got[i].y;
       }
       ExpectOnBoth(got, a, b, tol);
     }
+  }
+}
+
+// Drawings as drafters draw them, where the closed forms once lost points: a centre line, whose
+// foot on the carrier is rounding noise; shallow cuts whose place of closest approach lies
+// outside the segment or the arc while the part itself comes within tol of the other curve;
+// numbers whose squares overflow. Each as the host writes it, in either order; `want` along the
+// first shape, each point within `near` of it.
+TEST(Intersections, CentreLinesShallowCutsAndHugeNumbers) {
+  struct TRow {
+    const char* name;
+    TShape a, b;
+    double tol;
+    std::vector<TPoint> want;
+    double near;
+  };
+  const double y = 0.99999999995;
+  const double e = 2 / std::sqrt(5.0) * 1e160;  // where the two ellipses cross
+  const TRow rows[] = {
+      {"line through the centre of a circle",
+       Seg(-15.609, 23.99, 44.459, 23.99),
+       Circle(12.29, 23.99, 3.838),
+       ScaledTol(44.459),
+       {{8.452, 23.99}, {16.128, 23.99}},
+       1e-12},
+      {"line from the centre of a circle to it",
+       Seg(12.29, 23.99, 16.128, 23.99),
+       Circle(12.29, 23.99, 3.838),
+       ScaledTol(16.128),
+       {{16.128, 23.99}},
+       1e-12},
+      {"line through the centre of a tilted ellipse", Seg(-10, -10, 20, 20),
+       Ellipse(2.5, 2.5, 5, 0.4, 45), ScaledTol(20), Turned({{-5, 0}, {5, 0}}, 45, {2.5, 2.5}),
+       1e-12},
+      {"shallow cut by a line that starts beside its touching point",
+       Seg(0.00001, y, 1, y),
+       Circle(0, 0, 1),
+       ScaledTol(1),
+       {{std::sqrt((1 - y) * (1 + y)), y}},
+       1e-12},
+      {"shallow cut of an arc that starts beside its touching point",
+       Arc(0, 0, 1, 1, 0, 0.0003, 89.9997),
+       Circle(1.99999999995, 0, 1),
+       ScaledTol(2),
+       {{0.999999999975, std::sqrt(5e-11 - 6.25e-22)}},
+       1e-10},
+      {"shallow cut of an elliptic arc that starts beside its touching point",
+       Arc(0, 0, 10, 0.5, 0, 90.0001, 89.9999),
+       Circle(0, 14.99999999995, 10),
+       ScaledTol(15),
+       {{-std::sqrt(5e-11 * 40 / 3), 5}},
+       1e-9},
+      {"lines crossing at 1e160",
+       Seg(-1e160, -1e160, 1e160, 1e160),
+       Seg(-1e160, 1e160, 1e160, -1e160),
+       ScaledTol(1e160),
+       {{0, 0}},
+       0},
+      {"circles crossing at 1e160",
+       Circle(0, 0, 1e160),
+       Circle(1e160, 0, 1e160),
+       ScaledTol(1e160),
+       {{0.5e160, kR3 * 1e160}, {0.5e160, -kR3 * 1e160}},
+       1e146},
+      {"line crossing a circle at 1e160",
+       Seg(2e160, 0.5e160, -2e160, 0.5e160),
+       Circle(0, 0, 1e160),
+       ScaledTol(2e160),
+       {{kR3 * 1e160, 0.5e160}, {-kR3 * 1e160, 0.5e160}},
+       1e146},
+      {"ellipses crossing at 1e160",
+       Ellipse(0, 0, 2e160, 0.5, 0),
+       Ellipse(0, 0, 1e160, 2, 0),
+       ScaledTol(2e160),
+       {{e, e}, {-e, e}, {-e, -e}, {e, -e}},
+       1e147},
+  };
+  for (const TRow& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::vector<TPoint> got = Intersections(r.a, r.b, r.tol);
+    EXPECT_EQ(got.size(), r.want.size());
+    for (std::size_t i = 0; i < std::min(got.size(), r.want.size()); ++i)
+      EXPECT_LE(static_cast<double>(RDist(R(got[i]), R(r.want[i]))), r.near) << i;
+    ExpectOnBoth(got, r.a, r.b, r.tol);
+    const std::vector<TPoint> swapped = Intersections(r.b, r.a, r.tol);
+    EXPECT_EQ(swapped.size(), r.want.size());
+    ExpectOnBoth(swapped, r.a, r.b, r.tol);
+  }
+}
+
+// Shapes that have no carrier or no curve meet nothing, in either order, though they lie across
+// the other shape: a segment shorter than kPointTol, a radius or a flattening of kPointTol or
+// less, a number that is not finite.
+TEST(Intersections, ShapesWithoutACarrierMeetNothing) {
+  struct TPair {
+    const char* name;
+    TShape a, b;
+  };
+  const double e = 0.4 * kPointTol;
+  const TPair pairs[] = {
+      {"short line across a circle", Seg(1 - e, 0, 1 + e, 0), Circle(0, 0, 1)},
+      {"short line across a line", Seg(1, -e, 1, e), Seg(0, 0, 2, 0)},
+      {"short line across an ellipse", Seg(2, -e, 2, e), Ellipse(0, 0, 2, 0.5, 0)},
+      {"point-like circle on a line", Circle(1, 0, kPointTol), Seg(0, 0, 2, 0)},
+      {"point-like circle on a circle", Circle(1, 0, kPointTol), Circle(0, 0, 1)},
+      {"ellipse flattened to a line across a line", Ellipse(0, 0, 2, kPointTol, 90),
+       Seg(-1, 0, 1, 0)},
+      {"line with an end not finite", Seg(0, 0, INFINITY, 0), Seg(1, -1, 1, 1)},
+      {"line with an end not a number", Seg(0, NAN, 2, 0), Circle(0, 0, 1)},
+      {"circle with a centre not finite", Circle(0, INFINITY, 1), Seg(-2, 0, 2, 0)},
+  };
+  for (const TPair& p : pairs) {
+    SCOPED_TRACE(p.name);
+    EXPECT_TRUE(Intersections(p.a, p.b, kPointTol).empty());
+    EXPECT_TRUE(Intersections(p.b, p.a, kPointTol).empty());
   }
 }
 

@@ -234,6 +234,14 @@ TEST(Reader, LinesOfFourNumbers) {
   };
   for (const char16_t* c : cases) ExpectReadAsTokens(c);
 
+  // A record too short for its kind is not taken by it and falls through, like any line of four
+  // tokens, to a line.
+  const char16_t* const shortRecords[] = {
+      u"hs 1 2 3", u"hcw 1 2 3", u"hn 1 2 3", u"hrgb 1 2 3", u"sl 1 2 3",
+      u"sc 1 2 3", u"se 1 2 3",  u"so 1 2 3", u"sg 1 2 3",
+  };
+  for (const char16_t* c : shortRecords) ExpectReadAsTokens(c);
+
   // And at random, from the pieces numbers are made of.
   std::mt19937 rng(7);
   const char16_t pieces[] = u"0123456789999-+..  \te";

@@ -994,6 +994,28 @@ case("r21-ellipse-and-circles", ["/R21"],
      comment="an ellipse crossing a circle in four points and touching another in two")
 case("r21-nothing-picked", ["/R21"], host(lines=()), out=START + ["bz", "pn9"],
      comment="nothing picked: no point")
+# A centre line through a hole: the foot of the centre on the line is rounding noise there.
+HOLE = (12.29, 23.99, 3.838)
+CENTRE_LINE = (-15.609, 23.99, 44.459, 23.99)
+pairs = [seg_circle(CENTRE_LINE, HOLE)]
+assert len(pairs[0]) == 2
+case("r21-centre-line", ["/R21"], host(lines=[CENTRE_LINE], extra=["ci " + nums(HOLE)]),
+     out=START + meeting_points(pairs), near=1e-9,
+     comment="a line through the centre of a circle crosses it twice")
+# A line cutting a circle 5e-11 deep, within tol: the whole line's touching point (0, 1) lies
+# before the segment's start, which itself lies on the circle.
+SHALLOW = (0.00001, 0.99999999995, 1.0, 0.99999999995)
+pairs = [seg_circle(SHALLOW, (0.0, 0.0, 1.0))]
+assert len(pairs[0]) == 1
+case("r21-shallow-cut-beside-an-end", ["/R21"], host(lines=[SHALLOW], extra=["ci 0 0 1"]),
+     out=START + meeting_points(pairs), near=1e-9,
+     comment="a shallow cut whose touching point lies outside the segment: one point, where the "
+             "segment meets the circle")
+# Squares of these numbers overflow: the diagonals of a square of side 2e160 cross at its centre.
+case("r21-beyond-1e154", ["/R21"],
+     host(lines=[(-1e160, -1e160, 1e160, 1e160), (-1e160, 1e160, 1e160, -1e160)]),
+     out=START + ["bz", "pn9", "pt 0 0"],
+     comment="numbers whose squares overflow: the crossing at the origin all the same")
 
 
 # ---- the settings page and the settings file ----
