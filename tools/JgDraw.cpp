@@ -23,8 +23,7 @@
 namespace {
 
 // Sizes on the screen, in px at the picture's own size, beside those the page's picture shares
-// (Preview.h: strokes, dots, rings and dashes).
-constexpr double kSolidLineStroke = 3.0;
+// (Preview.h: strokes, dots, rings and dashes) and the solids' lines (SvgPicture.h).
 constexpr double kMarkArm = 3.0, kBlockHalf = 3.0;
 
 // A text as the host lays it out: the base point, the direction of its vector, its height and
@@ -447,7 +446,7 @@ bool DrawSvg(TJGdata& file, TJGdata* answer, std::FILE* out) {
   TSvgOut o;
   o.file = out;
   o.decimals = DecimalsFor(v);
-  SvgHeader(o, v, kSolidLineStroke);
+  SvgHeader(o, v);
   SvgGroup(o, v, "f", kFileStroke);
   PaintStore(o, file, file, v, false);
   o << "</g>\n";

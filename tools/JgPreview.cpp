@@ -79,7 +79,7 @@ bool PreviewSvg(const TPreview& p, std::u16string_view title, std::u16string_vie
   TSvgOut o;
   o.file = out;
   o.decimals = DecimalsFor(v);
-  SvgHeader(o, v, kAnswerStroke);
+  SvgHeader(o, v);
   o << "<title>";
   o.Text(title);
   o << "</title>\n<desc>";

@@ -5,7 +5,7 @@
 
 #include "Preview.h"
 
-void SvgHeader(TSvgOut& o, const TView& v, double solidLine) {
+void SvgHeader(TSvgOut& o, const TView& v) {
   o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
     << std::to_string(v.width) << "\" height=\"" << std::to_string(v.height) << "\" viewBox=\"";
@@ -37,7 +37,7 @@ void SvgHeader(TSvgOut& o, const TView& v, double solidLine) {
   };
   o << "<style>text{font-family:IPAGothic,\"IPA Gothic\",sans-serif}.p,.s{stroke:none}"
        ".a text{font-weight:bold}.w{stroke-width:";
-  px(solidLine);
+  px(kSolidLineStroke);
   o << '}';
   dashes(false);
   o << "\n@supports (vector-effect:non-scaling-stroke){.f{stroke-width:1px}.a{stroke-width:2px}"

@@ -7,9 +7,12 @@
 #include "DrawGeometry.h"
 #include "SvgOut.h"
 
+// The breadth of a solid drawn as a line (class w), in px at the picture's own size.
+constexpr double kSolidLineStroke = 3.0;
+
 // The document's head: the size, the view box, the styles (the host's line types as classes
-// t2 to t9, solid lines of class w `solidLine` px broad) and the white ground.
-void SvgHeader(TSvgOut& o, const TView& v, double solidLine);
+// t2 to t9, solid lines of class w) and the white ground.
+void SvgHeader(TSvgOut& o, const TView& v);
 
 // Opens a group of class `cls` whose strokes are `stroke` px broad.
 void SvgGroup(TSvgOut& o, const TView& v, const char* cls, double stroke);
