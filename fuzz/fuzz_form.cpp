@@ -7,9 +7,12 @@
 //   4. what the user does, one a line, in the console's words: EditA1=TEXT (EditA2, EditA3),
 //      ComboBox1=N (2, 3; N is taken modulo the list, -1 clears), ComboBox4=TEXT, ok, cancel,
 //      close. Nothing runs after the form asked to close; the close always follows.
+//      After each edit the page's picture is made, as the window makes it.
 // Checked besides the sanitizers: the settings file is written (a line for the window's place,
 // each setting and each field of a parameter page, UTF-8 with a byte-order mark, CR LF), the
-// exchange file is written when there were arguments and left alone when there were none.
+// exchange file is written when there were arguments and left alone when there were none; the
+// page's picture has a finite square view and draws nothing while it marks a field.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +23,7 @@
 #include "Constructions.h"
 #include "FuzzFolder.h"
 #include "Platform.h"
+#include "Preview.h"
 #include "Unit1.h"
 #include "Utf.h"
 
@@ -61,6 +65,18 @@ void Choose(TComboBoxModel& box, std::string_view value) {
   }
 }
 
+// The page's picture for the fields as they are now.
+void CheckPreview(const TForm1& form) {
+  const TPreview p = form.PagePreview();
+  if (!p.shown) return;
+  const TPreviewView& v = p.view;
+  if (!std::isfinite(v.x1) || !std::isfinite(v.x2) || !std::isfinite(v.y1) ||
+      !std::isfinite(v.y2) || !(v.x1 < v.x2) || !(v.y1 < v.y2))
+    Fail("a picture without a finite view");
+  if (p.marked < -1 || p.marked > 2) Fail("a picture marking no field of the page");
+  if (p.marked >= 0 && !p.drawing.parts.empty()) Fail("a picture drawing a value turned down");
+}
+
 // Applies one user action (an unknown line is skipped, as the console skips it).
 void Act(TForm1& form, std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -73,10 +89,13 @@ void Act(TForm1& form, std::string_view line) {
     form.Button2Click();
   } else if (key == "EditA1") {
     form.EditA1.Text = U16(value);
+    CheckPreview(form);
   } else if (key == "EditA2") {
     form.EditA2.Text = U16(value);
+    CheckPreview(form);
   } else if (key == "EditA3") {
     form.EditA3.Text = U16(value);
+    CheckPreview(form);
   } else if (key == "ComboBox1") {
     Choose(form.ComboBox1, value);
   } else if (key == "ComboBox2") {

@@ -142,13 +142,18 @@ def manual_html(markdown_path, pictures):
 
     def inline(m):
         name = html.unescape(m.group(1))
-        path = os.path.join(pictures, os.path.basename(name))
+        # The constructions' pictures are made from the build; the screenshots of the window are
+        # kept in docs/.
+        shots = os.path.join(ROOT, "docs", "screenshots")
+        folder = pictures if name.startswith("pictures/") else shots
+        path = os.path.join(folder, os.path.basename(name))
         if not os.path.isfile(path):
             sys.exit(f"package: the manual shows {name}, but {path} was not made")
         data = base64.b64encode(open(path, "rb").read()).decode("ascii")
-        return f'<img src="data:image/svg+xml;base64,{data}"'
+        kind = "image/png" if name.endswith(".png") else "image/svg+xml"
+        return f'<img src="data:{kind};base64,{data}"'
 
-    body = re.sub(r'<img src="(pictures/[^"]+)"', inline, body)
+    body = re.sub(r'<img src="((?:pictures|screenshots)/[^"]+)"', inline, body)
     title = re.search(r"<h1>(.*?)</h1>", body).group(1)
     return PAGE.format(title=title, body=body.strip())
 

@@ -16,29 +16,15 @@
 
 #include "DrawGeometry.h"
 #include "JgTool.h"
+#include "Preview.h"
 #include "SvgOut.h"
+#include "SvgPicture.h"
 
 namespace {
 
-// Sizes on the screen, in px at the picture's own size.
-constexpr double kFileStroke = 1.0, kAnswerStroke = 2.0, kSolidLineStroke = 3.0;
-constexpr double kFilePoint = 2.0, kAnswerPoint = 3.5;  // radius of a point's dot
+// Sizes on the screen, in px at the picture's own size, beside those the page's picture shares
+// (Preview.h: strokes, dots, rings and dashes) and the solids' lines (SvgPicture.h).
 constexpr double kMarkArm = 3.0, kBlockHalf = 3.0;
-constexpr double kRing = 5.0, kRingStroke = 1.5, kRingLabel = 12.0;
-constexpr const char* kRingColour = "#d01010";
-
-// Dash patterns of the host's line types 2 to 9, in px (dashes and gaps up to the first 0); the
-// other line types are drawn solid.
-constexpr int kDashes[10][7] = {{},
-                                {},
-                                {6, 3},
-                                {12, 4},
-                                {2, 3},
-                                {14, 3, 2, 3},
-                                {20, 4, 3, 4},
-                                {14, 3, 2, 3, 2, 3},
-                                {20, 4, 3, 4, 3, 4},
-                                {1, 4}};
 
 // A text as the host lays it out: the base point, the direction of its vector, its height and
 // length in drawing units (the length an estimate: a half-width character takes half the width).
@@ -186,76 +172,32 @@ struct TPainter {
   const TView& v;
   bool answer;
 
-  void Pt(double x, double y) {
-    o.Num(x);
-    o << ' ';
-    o.Num(-y);
-  }
+  void Pt(double x, double y) { SvgPt(o, x, y); }
   void Colour(const char* attr, int rgb) {
     o << ' ' << attr << "=\"";
     o.Colour(rgb);
     o << '"';
   }
-  void Stroke(const TJwwEntAttr& att) {
-    const int t = att.Ltp;
-    if (t >= 2 && t <= 9) {
-      o << " class=\"t" << static_cast<char>('0' + t) << '"';
-    }
-    Colour("stroke", drawing.ColRGB(att.Col));
-  }
+  void Stroke(const TJwwEntAttr& att) { SvgStroke(o, att.Ltp, drawing.ColRGB(att.Col)); }
   // A solid's colour: its own RGB value under colour 10, else that of its colour code.
   int SolidRGB(const TJwwEntAttr& att, int value) {
     return att.Col == 10 ? value : drawing.ColRGB(att.Col);
   }
   void End() { o << "/>\n"; }
 
-  // Opens a line element clipped to the view, its ends written; `cls` is a class attribute or
-  // empty. False when nothing of it is in view.
   bool LineStart(double x1, double y1, double x2, double y2, const char* cls) {
-    if (!Fine(x1, y1, x2, y2) || !ClipToView(v, x1, y1, x2, y2)) return false;
-    o << "<line" << cls;
-    o.Attr("x1", x1);
-    o.Attr("y1", -y1);
-    o.Attr("x2", x2);
-    o.Attr("y2", -y2);
-    return true;
+    return SvgLineStart(o, v, x1, y1, x2, y2, cls);
   }
   void Segment(const TJwwEntAttr& att, double x1, double y1, double x2, double y2) {
     if (!LineStart(x1, y1, x2, y2, "")) return;
     Stroke(att);
     End();
   }
-  // " A rx ry rotation large sweep x y" to the arc's end.
   void ArcTo(const TArc& e, double c, double s, double span, bool reverse) {
-    const TPoint end = e.At(c, s);
-    o << " A ";
-    o.Num(std::fabs(e.a));
-    o << ' ';
-    o.Num(std::fabs(e.b));
-    o << ' ';
-    o.Fixed(-e.tilt, 6);
-    // The drawing turns counter-clockwise with y up, which is the SVG's negative sense; a
-    // negative radius or flattening turns the other way.
-    const bool ccw = (e.a > 0) == (e.b > 0);
-    o << (span > 180 ? " 1 " : " 0 ") << (ccw == reverse ? "1 " : "0 ");
-    Pt(end.x, end.y);
+    SvgArcTo(o, e, c, s, span, reverse);
   }
-  // The path data of an open arc: to its start, then along it to its end.
-  void OpenArc(const TArc& e) {
-    const TPoint start = e.At(e.sc, e.ss);
-    o << 'M';
-    Pt(start.x, start.y);
-    ArcTo(e, e.ec, e.es, e.span, false);
-  }
-  // The path data of a whole ellipse, in two halves.
-  void WholeEllipse(const TArc& e, bool reverse) {
-    const TPoint start = e.At(1, 0);
-    o << 'M';
-    Pt(start.x, start.y);
-    ArcTo(e, -1, 0, 180, reverse);
-    ArcTo(e, 1, 0, 180, reverse);
-    o << 'Z';
-  }
+  void OpenArc(const TArc& e) { SvgOpenArc(o, e); }
+  void WholeEllipse(const TArc& e, bool reverse) { SvgWholeEllipse(o, e, reverse); }
 
   void operator()(const TJwwEntLine& l) { Segment(l.att, l.x1, l.y1, l.x2, l.y2); }
   void operator()(const TJwwEntCircle& c) {
@@ -269,37 +211,8 @@ struct TPainter {
   }
   void operator()(const TJwwEntArc& a) {
     TArc e;
-    if (!Fine(a.sa, a.ea) || !MakeArc(a.cx, a.cy, a.cr, a.he, a.ka, a.sa, ArcSpan(a.sa, a.ea), e)) {
-      return;
-    }
-    if (e.a == 0) return;
-    if (e.b == 0) {
-      // Flattened to nothing: the ellipse is the segment between its ends.
-      const TPoint p1 = e.whole ? e.At(1, 0) : e.At(e.sc, e.ss);
-      const TPoint p2 = e.whole ? e.At(-1, 0) : e.At(e.ec, e.es);
-      Segment(a.att, p1.x, p1.y, p2.x, p2.y);
-      return;
-    }
-    if (e.whole) {
-      o << "<ellipse";
-      o.Attr("cx", a.cx);
-      o.Attr("cy", -a.cy);
-      o.Attr("rx", std::fabs(e.a));
-      o.Attr("ry", std::fabs(e.b));
-      if (e.tilt != 0) {
-        o << " transform=\"rotate(";
-        o.Fixed(-e.tilt, 6);
-        o << ' ';
-        Pt(a.cx, a.cy);
-        o << ")\"";
-      }
-    } else {
-      o << "<path d=\"";
-      OpenArc(e);
-      o << '"';
-    }
-    Stroke(a.att);
-    End();
+    if (Fine(a.sa, a.ea) && MakeArc(a.cx, a.cy, a.cr, a.he, a.ka, a.sa, ArcSpan(a.sa, a.ea), e))
+      SvgArc(o, v, e, a.att.Ltp, drawing.ColRGB(a.att.Col));
   }
   void Text(const TTextFrame& f, std::u16string_view st) {
     o << "<text";
@@ -507,76 +420,13 @@ void PaintStore(TSvgOut& o, TJGdata& jg, TJGdata& drawing, const TView& v, bool 
   ForEachEntity(jg, begin, n, TPainter{drawing, o, v, answer});
 }
 
-void Header(TSvgOut& o, const TView& v) {
-  o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
-    << std::to_string(v.width) << "\" height=\"" << std::to_string(v.height) << "\" viewBox=\"";
-  o.Num(v.x1);
-  o << ' ';
-  o.Num(-v.y2);
-  o << ' ';
-  o.Num(v.x2 - v.x1);
-  o << ' ';
-  o.Num(v.y2 - v.y1);
-  o << "\">\n";
-  // Strokes and dashes are given in drawing units for the picture's own size, which every
-  // renderer understands; where the renderer knows non-scaling strokes, they are 1 px and more
-  // at any zoom instead.
-  auto px = [&](double n) { o.Fixed(n * v.unit, o.decimals + 3); };
-  auto dashes = [&](bool inPx) {
-    for (int t = 2; t <= 9; ++t) {
-      o << ".t" << static_cast<char>('0' + t) << "{stroke-dasharray:";
-      for (int i = 0; kDashes[t][i] != 0; ++i) {
-        if (i) o << ' ';
-        if (inPx) {
-          o << std::to_string(kDashes[t][i]);
-        } else {
-          px(kDashes[t][i]);
-        }
-      }
-      o << '}';
-    }
-  };
-  o << "<style>text{font-family:IPAGothic,\"IPA Gothic\",sans-serif}.p,.s{stroke:none}"
-       ".a text{font-weight:bold}.w{stroke-width:";
-  px(kSolidLineStroke);
-  o << '}';
-  dashes(false);
-  o << "\n@supports (vector-effect:non-scaling-stroke){.f{stroke-width:1px}.a{stroke-width:2px}"
-       ".w{stroke-width:3px}.ip{stroke-width:1.5px}"
-       "line,circle,ellipse,path,polygon,rect{vector-effect:non-scaling-stroke}";
-  dashes(true);
-  o << "}</style>\n<rect";
-  o.Attr("x", v.x1);
-  o.Attr("y", -v.y2);
-  o.Attr("width", v.x2 - v.x1);
-  o.Attr("height", v.y2 - v.y1);
-  o << " fill=\"#ffffff\"/>\n";
-}
-
-void Group(TSvgOut& o, const TView& v, const char* cls, double stroke) {
-  o << "<g class=\"" << cls << "\" fill=\"none\" stroke-width=\"";
-  o.Fixed(stroke * v.unit, o.decimals + 3);
-  o << "\">\n";
-}
-
 // The indicated points, on top of everything: a ring and the point's number.
 void IndicatedPoints(TSvgOut& o, const TView& v, const TJGdata& jg) {
-  Group(o, v, "ip", kRingStroke);
+  SvgGroup(o, v, "ip", kRingStroke);
   const std::size_t n = std::min<std::size_t>(jg.IPoints.size(), 100);
   for (std::size_t i = 1; i < n; ++i) {
     const TJwwIndPoint& p = jg.IPoints[i];
-    if (!p.flg || !Fine(p.x, p.y)) continue;
-    o << "<circle";
-    o.Attr("cx", p.x);
-    o.Attr("cy", -p.y);
-    o.Attr("r", kRing * v.unit);
-    o << " stroke=\"" << kRingColour << "\"/>\n<text";
-    o.Attr("x", p.x + kRing * v.unit);
-    o.Attr("y", -p.y - kRing * v.unit);
-    o.Attr("font-size", kRingLabel * v.unit);
-    o << " fill=\"" << kRingColour << "\" font-weight=\"bold\">" << std::to_string(i)
-      << "</text>\n";
+    if (p.flg && Fine(p.x, p.y)) SvgRing(o, v, p.x, p.y, static_cast<int>(i));
   }
   o << "</g>\n";
 }
@@ -596,12 +446,12 @@ bool DrawSvg(TJGdata& file, TJGdata* answer, std::FILE* out) {
   TSvgOut o;
   o.file = out;
   o.decimals = DecimalsFor(v);
-  Header(o, v);
-  Group(o, v, "f", kFileStroke);
+  SvgHeader(o, v);
+  SvgGroup(o, v, "f", kFileStroke);
   PaintStore(o, file, file, v, false);
   o << "</g>\n";
   if (answer) {
-    Group(o, v, "a", kAnswerStroke);
+    SvgGroup(o, v, "a", kAnswerStroke);
     PaintStore(o, *answer, file, v, true);
     o << "</g>\n";
   }

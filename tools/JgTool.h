@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "JwwGaibu.h"
+
+struct TPreview;
 
 // The whole object as one JSON object (UTF-8), followed by a line feed.
 std::string DumpJson(TJGdata& jg);
@@ -19,3 +22,8 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err);
 // same file after the tool ran; null when there is none) drawn over it, to `out`. Returns false
 // when writing failed.
 bool DrawSvg(TJGdata& file, TJGdata* answer, std::FILE* out);
+
+// Writes the SVG picture of a parameter page's scene to `out`, with a title and a description
+// (the command, the fields as typed). Returns false when writing failed.
+bool PreviewSvg(const TPreview& p, std::u16string_view title, std::u16string_view desc,
+                std::FILE* out);

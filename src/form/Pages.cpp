@@ -34,6 +34,8 @@ void TForm1::SetupParamPage(const TConstruction& command) {
     ShowRow(*labels[k], *edits[k], field.Caption,
             field.Int ? IntToText(this->*field.Int) : FloatToText(this->*field.Float));
   }
+  LabelCommand.Visible = true;
+  LabelCommand.Caption = std::u16string(command.Switch) + u": " + command.Japanese;
   ActivePage = &TabSheet1;
 }
 

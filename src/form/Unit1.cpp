@@ -1,12 +1,12 @@
 // TForm1: start-up, dispatch on the switch, OK, Cancel and the close.
 #include "Unit1.h"
 
-#include <cmath>
 #include <string>
 #include <utility>
 
 #include "Constructions.h"
 #include "DrawingWriter.h"
+#include "FieldText.h"
 #include "MyFunc.h"
 #include "Platform.h"
 #include "ToolMessage.h"
@@ -44,18 +44,6 @@ int SelectedIndex(const TComboBoxModel& box) {
   return box.ItemIndex;
 }
 
-// Brings an angle in degrees into [0, 360). For every value where whole turns can be added or
-// taken away exactly this is the same as doing so one turn at a time; far beyond that (and for
-// infinities or not-a-number, which a turn cannot change) it still ends: fmod gives the exact
-// remainder, and a value without one becomes 0.
-double NormalizeAngle(double a) {
-  if (!std::isfinite(a)) return 0;
-  double r = std::fmod(a, 360.0);
-  if (r < 0) r += 360.0;
-  if (r >= 360.0) r -= 360.0;  // a tiny negative remainder rounds up to a whole turn
-  return r == 0 ? 0.0 : r;     // no -0
-}
-
 // Every value is kept as typed before it is tested, so that the close saves it even when the
 // test turns it down.
 void TakeParams(TForm1& f, const TConstruction& command) {
@@ -63,18 +51,11 @@ void TakeParams(TForm1& f, const TConstruction& command) {
   for (std::size_t k = 0; k < command.Fields.size(); ++k) {
     const TParamField& field = command.Fields[k];
     if (!field.Caption) continue;
-    const std::u16string& text = edits[k]->Text;
-    switch (field.Take) {
-      case TParamTake::Int:
-        f.*field.Int = StrToIntZero(text);
-        break;
-      case TParamTake::Float:
-      case TParamTake::AngleWhenAccepted:
-        f.*field.Float = StrToFloatZero(text);
-        break;
-      case TParamTake::Angle:
-        f.*field.Float = NormalizeAngle(StrToFloatZero(text));
-        break;
+    const double value = TakenValue(field, edits[k]->Text);
+    if (field.Int) {
+      f.*field.Int = static_cast<int>(value);  // an int's value, exactly
+    } else {
+      f.*field.Float = value;
     }
   }
 }
@@ -197,12 +178,19 @@ void TForm1::Button1Click() {
     }
     TakeParams(*this, *command);
     TInputs in = MakeInputs(*this, *command);
-    // The window stays open, as typed.
-    if (RejectedField(*command, in.fields) >= 0 || !NeedsMet(*command, in)) return;
+    // The window stays open, as typed, and says so: a beep, and the keyboard on the first field
+    // turned down (which the page's picture marks).
+    const int rejected = RejectedField(*command, in.fields);
+    if (rejected >= 0 || !NeedsMet(*command, in)) {
+      BeepRequested = true;
+      TEditModel* edits[] = {&EditA1, &EditA2, &EditA3};
+      if (rejected >= 0) FocusRequested = edits[rejected];
+      return;
+    }
     for (std::size_t k = 0; k < command->Fields.size(); ++k) {
       const TParamField& field = command->Fields[k];
       if (field.Take != TParamTake::AngleWhenAccepted) continue;
-      this->*field.Float = NormalizeAngle(this->*field.Float);
+      this->*field.Float = AcceptedValue(field, this->*field.Float);
       in.fields[k] = this->*field.Float;
     }
 

@@ -10,6 +10,7 @@
 #include "JwwGaibu.h"
 
 struct TConstruction;
+struct TPreview;
 
 struct TLabelModel {
   bool Visible = true;
@@ -84,6 +85,8 @@ class TForm1 {
   TLabelModel Label1, Label2, Label3, Label4;
   TComboBoxModel ComboBox1, ComboBox2, ComboBox3, ComboBox4;
   TButtonModel Button1, Button2;
+  // The parameter page's line that names its command: the switch and the row's description.
+  TLabelModel LabelCommand{false, u""};
 
   // Set when the form asks its window to close; the front end then closes it and calls
   // FormClose. Nothing else runs after that.
@@ -94,6 +97,12 @@ class TForm1 {
   // answer could not be written because the tool's folder takes no file; the front end shows it
   // once FormClose has run. Empty otherwise.
   std::u16string Message;
+  // What an OK that could not draw asks of the window: a beep, and the keyboard on the first
+  // field whose value was turned down, with its text selected (none when every value passed and
+  // the picked entities lacked what the construction needs). The front end does it and clears
+  // them.
+  bool BeepRequested = false;
+  TEditModel* FocusRequested = nullptr;
 
   // ---- handlers ----
   void FormShow();
@@ -108,6 +117,10 @@ class TForm1 {
   // ---- pages ----
   void SetupParamPage(const TConstruction& command);
   void SetupSettingsPage();
+  // The parameter page's picture for the fields as typed (Preview.h): what OK would draw now,
+  // over the picked entities and the indicated points, and the field it marks. Nothing is
+  // shown without a parameter page.
+  TPreview PagePreview() const;
 
   const std::vector<std::u16string>& Args() const { return args_; }
 

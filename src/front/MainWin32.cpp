@@ -9,11 +9,14 @@
 // clang-format on
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "Platform.h"
+#include "Preview.h"
 #include "Unit1.h"
 #include "WindowDesign.h"
 
@@ -25,6 +28,10 @@ namespace {
 // for both.
 constexpr COLORREF kBackColour = RGB(192, 220, 192);
 constexpr COLORREF kLabelColour = RGB(0, 0, 0);
+// A field whose value the page turns down: pale red behind its text.
+constexpr COLORREF kMarkColour = RGB(255, 200, 200);
+constexpr COLORREF kPictureFrame = RGB(96, 96, 128);  // slate: the sessions find the picture by it
+static_assert(kPicture.w == kPreviewSide && kPicture.h == kPreviewSide);
 constexpr int kFontHeight = 13;
 constexpr int kLabelHeight = 16;
 constexpr int kLabelMinWidth = 45;
@@ -45,10 +52,13 @@ enum ControlId : int {
   kIdLabelA1 = 120,
   kIdLabel1 = 130,
   kIdComboBox1 = 140,
+  kIdLabelCommand = 150,
+  kIdPicture = 151,
 };
 
 const wchar_t kMainClass[] = L"w326MainWindow";
 const wchar_t kContainerClass[] = L"w326Container";
+const wchar_t kPictureClass[] = L"w326Picture";
 
 // One process, one thread, one window: the window's state lives here.
 struct Window {
@@ -62,13 +72,19 @@ struct Window {
   HWND label[4] = {};
   HWND combo[4] = {};
   HWND button[2] = {};
+  HWND labelCommand = nullptr;
+  HWND picture = nullptr;
   HFONT font = nullptr;
+  HFONT ringFont = nullptr;  // the numbers of the indicated points
+  HBRUSH markBrush = nullptr;
   HBRUSH back = nullptr;     // the pages' and labels' background
   HBRUSH ownBack = nullptr;  // the pale green's brush, made once
   COLORREF labelText = kLabelColour;
   UINT dpi = 96;
-  bool shown = false;    // the window has been shown at its position
-  bool closing = false;  // FormClose has run or is running
+  bool shown = false;      // the window has been shown at its position
+  bool closing = false;    // FormClose has run or is running
+  bool realising = false;  // the models are being put into the controls
+  TPreview preview;        // what the picture shows, for the fields as typed
   std::vector<std::u16string> realisedItems[4];
 };
 
@@ -205,6 +221,17 @@ HFONT MakeFont(UINT dpi) {
   return CreateFontIndirectW(&lf);
 }
 
+// The bold numbers of the indicated points in the picture.
+HFONT MakeRingFont(UINT dpi) {
+  LOGFONTW lf{};
+  lf.lfHeight = -static_cast<LONG>(std::lround(kRingLabel * dpi / 96));
+  lf.lfWeight = FW_BOLD;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfQuality = DEFAULT_QUALITY;
+  wcscpy(lf.lfFaceName, L"Tahoma");
+  return CreateFontIndirectW(&lf);
+}
+
 // The height of a one-line field for the font: its text and the borders around it.
 int FieldHeight() {
   int text = Scale(kFontHeight) + Scale(3);
@@ -232,8 +259,10 @@ void ApplyLayout() {
     if (g.font) DeleteObject(g.font);
     g.font = font;
   }
-  const int width = Scale(kClientWidth);
-  const int height = Scale(kClientHeight);
+  // A parameter page's window holds its picture; the settings page alone keeps its size.
+  const bool page = g.preview.shown;
+  const int width = Scale(page ? kPageClientWidth : kClientWidth);
+  const int height = Scale(page ? kPageClientHeight : kClientHeight);
   const int panel = Scale(kPanelHeight);
   MoveWindow(g.tab, 0, 0, width, height - panel, TRUE);
   const Rect96* buttons[2] = {&kButton1, &kButton2};
@@ -261,6 +290,15 @@ void ApplyLayout() {
       SendMessageW(g.combo[i], CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item - (now - field));
   }
   PlaceLabels();
+  MoveWindow(g.labelCommand, Scale(kCommandLine.x), Scale(kCommandLine.y), Scale(kCommandLine.w),
+             Scale(kCommandLine.h), TRUE);
+  MoveWindow(g.picture, Scale(kPicture.x), Scale(kPicture.y), Scale(kPicture.w), Scale(kPicture.h),
+             TRUE);
+  HFONT ringFont = MakeRingFont(g.dpi);
+  if (ringFont) {
+    if (g.ringFont) DeleteObject(g.ringFont);
+    g.ringFont = ringFont;
+  }
   const SIZE outer = WindowSizeForClient(width, height);
   SetWindowPos(g.main, nullptr, 0, 0, outer.cx, outer.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -312,8 +350,12 @@ void ShowPage(int index) {
   if (focusWasOnHidden) FocusControl(FirstFieldOfPage());
 }
 
+void UpdatePreview();
+
 void RealiseModels() {
   TForm1& f = *g.form;
+  // Setting an edit's text reports a change, which is no typing.
+  g.realising = true;
   SetTextIfChanged(g.main, f.Caption.empty() ? std::u16string(kAppTitle) : f.Caption);
   SetTabCaption(0, f.TabSheet1.Caption);
   SetTabCaption(1, f.TabSheet2.Caption);
@@ -339,13 +381,36 @@ void RealiseModels() {
     if (i == 3) SetTextIfChanged(g.combo[i], m.Text);
     SetVisible(g.combo[i], m.Visible);
   }
+  SetTextIfChanged(g.labelCommand, f.LabelCommand.Caption);
+  SetVisible(g.labelCommand, f.LabelCommand.Visible);
+  SetVisible(g.picture, g.preview.shown);
   SetTextIfChanged(g.button[0], f.Button1.Caption);
   SetTextIfChanged(g.button[1], f.Button2.Caption);
   ShowPage(f.ActivePage == &f.TabSheet2 ? 1 : 0);
   PlaceLabels();
+  g.realising = false;
+  UpdatePreview();
   // A field that has just been hidden must not keep the keyboard.
   HWND focus = GetFocus();
   if (focus && IsChild(g.main, focus) && !IsWindowVisible(focus)) FocusControl(FirstFieldOfPage());
+}
+
+// The picture for the fields as the models hold them; the fields whose mark changes are
+// repainted with it.
+void UpdatePreview() {
+  const int wasMarked = g.preview.marked;
+  Guarded([] { g.preview = g.form->PagePreview(); });
+  if (g.picture) InvalidateRect(g.picture, nullptr, FALSE);
+  if (wasMarked == g.preview.marked) return;
+  for (int i : {wasMarked, g.preview.marked})
+    if (i >= 0 && i < 3 && g.editA[i]) InvalidateRect(g.editA[i], nullptr, TRUE);
+}
+
+// A field typed into: the picture follows at once.
+void OnEditChange(int i) {
+  if (g.realising || g.closing || !g.form) return;
+  EditModel(i).Text = WindowText(g.editA[i]);
+  UpdatePreview();
 }
 
 void CopyInputToModels() {
@@ -395,11 +460,23 @@ void CloseNow() {
 }
 
 void AfterHandler() {
-  if (g.form->CloseRequested) {
+  TForm1& f = *g.form;
+  if (f.CloseRequested) {
     CloseNow();
     return;
   }
   RealiseModels();
+  // An OK that could not draw says so: a beep, and the keyboard (the text selected) on the field
+  // turned down.
+  if (f.BeepRequested) {
+    f.BeepRequested = false;
+    MessageBeep(MB_OK);
+  }
+  if (f.FocusRequested) {
+    for (int i = 0; i < 3; ++i)
+      if (&EditModel(i) == f.FocusRequested) FocusControl(g.editA[i]);
+    f.FocusRequested = nullptr;
+  }
 }
 
 void OnOk() {
@@ -513,9 +590,182 @@ bool HandleWindowKey(const MSG& m) {
   return false;
 }
 
+// ---- the page's picture ----
+// The scene of TForm1::PagePreview painted with GDI: its view, a square, fills the picture, y
+// up; the picked entities thin in their colours and line types, the construction thick, the
+// indicated points ringed and numbered; sizes in px at 96 DPI, grown with the DPI.
+
+int PicturePx(double px96) {
+  return std::max(1, static_cast<int>(std::lround(px96 * g.dpi / 96)));
+}
+
+struct TPicturePainter {
+  HDC dc;
+  const TPreviewView& v;
+  int side;
+  HPEN pen;      // for lines and curves
+  HBRUSH brush;  // for the dots of points
+  int dot;       // their radius
+
+  // Halves first, so that a view across the whole range of doubles does not overflow.
+  static double Along(double t, double lo, double hi) {
+    return (t / 2 - lo / 2) / (hi / 2 - lo / 2);
+  }
+  static LONG Px(double x) { return static_cast<LONG>(std::lround(std::clamp(x, -1e6, 1e6))); }
+  POINT At(TPoint p) const {
+    return {Px(Along(p.x, v.x1, v.x2) * side), Px((1 - Along(p.y, v.y1, v.y2)) * side)};
+  }
+  void Stroking() {
+    SelectObject(dc, pen);
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+  }
+  void Segment(TPoint a, TPoint b) {
+    Stroking();
+    const POINT ends[2] = {At(a), At(b)};
+    Polyline(dc, ends, 2);
+  }
+  void Dot(TPoint p) {
+    if (!IsFinite(p)) return;
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    SelectObject(dc, brush);
+    const POINT c = At(p);
+    Ellipse(dc, c.x - dot, c.y - dot, c.x + dot + 1, c.y + dot + 1);
+  }
+
+  void operator()(const TEndlessLine& l) {
+    TLineSeg cut;
+    if (CutToView(l, v, cut)) Segment(cut.a, cut.b);
+  }
+  void operator()(const TLineSeg& l) { Segment(l.a, l.b); }
+  void operator()(const TCircle& c) {
+    const double r = std::fabs(c.r);
+    if (!(r > 0)) return;
+    Stroking();
+    const POINT a = At({c.c.x - r, c.c.y + r}), b = At({c.c.x + r, c.c.y - r});
+    Ellipse(dc, a.x, a.y, b.x + 1, b.y + 1);
+  }
+  void operator()(const TConic& k) {
+    // A step of the parameter a degree: smooth at any size the picture has.
+    const int steps = std::max(8, static_cast<int>(std::ceil(k.whole ? 360 : k.span)));
+    std::vector<POINT> points;
+    for (const TPoint p : ConicOutline(k, steps))
+      if (IsFinite(p)) points.push_back(At(p));
+    Stroking();
+    if (points.size() >= 2) Polyline(dc, points.data(), static_cast<int>(points.size()));
+  }
+  void operator()(const TLonePoint& p) { Dot(p.p); }
+  void operator()(const TPointSeries& s) {
+    for (const TPoint p : s.points) Dot(p);
+  }
+};
+
+// A pen of `width` px at 96 DPI in the dashes of line type `ltp` (solid for most).
+HPEN MakePen(COLORREF colour, double width, int ltp) {
+  LOGBRUSH lb{BS_SOLID, colour, 0};
+  DWORD dashes[7] = {};
+  DWORD n = 0;
+  if (ltp >= 2 && ltp <= 9)
+    for (; n < 7 && kDashes[ltp][n] != 0; ++n)
+      dashes[n] = static_cast<DWORD>(PicturePx(kDashes[ltp][n]));
+  const DWORD style = PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_ROUND | (n ? PS_USERSTYLE : PS_SOLID);
+  return ExtCreatePen(style, static_cast<DWORD>(PicturePx(width)), &lb, n, n ? dashes : nullptr);
+}
+
+void PaintPicture(HDC dc, int side) {
+  RECT all = {0, 0, side, side};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  const TPreview& p = g.preview;
+  // One pen and brush for a run of parts in the same colour, line type and width: a selection
+  // of many entities is mostly of a few.
+  HPEN pen = nullptr;
+  HBRUSH brush = nullptr;
+  COLORREF penColour = 0;
+  double penWidth = 0;
+  int penType = 0;
+  auto release = [&] {
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    if (pen) DeleteObject(pen);
+    if (brush) DeleteObject(brush);
+    pen = nullptr, brush = nullptr;
+  };
+  auto paint = [&](COLORREF colour, double width, int ltp, double dot, const TDrawingPart& part) {
+    if (!pen || !brush || colour != penColour || width != penWidth || ltp != penType) {
+      release();
+      pen = MakePen(colour, width, ltp);
+      brush = CreateSolidBrush(colour);
+      penColour = colour, penWidth = width, penType = ltp;
+    }
+    if (!pen || !brush) return;
+    TPicturePainter painter{dc, p.view, side, pen, brush, PicturePx(dot)};
+    std::visit(painter, part);
+  };
+  for (const TPickedEntity& e : p.picked) paint(e.rgb, kFileStroke, e.ltp, kFilePoint, e.shape);
+  for (const TDrawingPart& part : p.drawing.parts)
+    paint(p.drawingRgb, kAnswerStroke, 1, kAnswerPoint, part);
+  release();
+  // The indicated points on top: a ring and the number beside it.
+  HPEN ring = MakePen(kRingRGB, kRingStroke, 1);
+  if (ring) {
+    SelectObject(dc, ring);
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    if (g.ringFont) SelectObject(dc, g.ringFont);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, kRingRGB);
+    SetTextAlign(dc, TA_LEFT | TA_BASELINE);
+    const TPicturePainter map{dc, p.view, side, nullptr, nullptr, 0};
+    const int r = PicturePx(kRing);
+    for (const TRingedPoint& point : p.points) {
+      const POINT c = map.At(point.p);
+      Ellipse(dc, c.x - r, c.y - r, c.x + r + 1, c.y + r + 1);
+      const std::wstring number = std::to_wstring(point.number);
+      TextOutW(dc, c.x + r, c.y - r, number.c_str(), static_cast<int>(number.size()));
+    }
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(ring);
+  }
+  HBRUSH frame = CreateSolidBrush(kPictureFrame);
+  if (frame) {
+    FrameRect(dc, &all, frame);
+    DeleteObject(frame);
+  }
+}
+
+// Painted into a bitmap first, so that typing does not flicker.
+LRESULT CALLBACK PictureProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(h, &ps);
+      RECT r{};
+      GetClientRect(h, &r);
+      const int side = std::min(r.right, r.bottom);
+      HDC mem = CreateCompatibleDC(dc);
+      HBITMAP bitmap = mem ? CreateCompatibleBitmap(dc, r.right, r.bottom) : nullptr;
+      if (bitmap) {
+        HGDIOBJ old = SelectObject(mem, bitmap);
+        FillRect(mem, &r, g.back);
+        Guarded([&] { PaintPicture(mem, side); });
+        BitBlt(dc, 0, 0, r.right, r.bottom, mem, 0, 0, SRCCOPY);
+        SelectObject(mem, old);
+        DeleteObject(bitmap);
+      }
+      if (mem) DeleteDC(mem);
+      EndPaint(h, &ps);
+      return 0;
+    }
+    default:
+      return DefWindowProcW(h, msg, wp, lp);
+  }
+}
+
 // ---- window procedures ----
 
 bool IsLabel(HWND h) {
+  if (h == g.labelCommand) return true;
   for (HWND l : g.labelA)
     if (h == l) return true;
   for (HWND l : g.label)
@@ -578,6 +828,7 @@ LRESULT CALLBACK MainProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       const int code = HIWORD(wp);
       if (id == IDOK && code == BN_CLICKED) OnOk();
       if (id == IDCANCEL && code == BN_CLICKED) OnCancel();
+      if (id >= kIdEditA1 && id < kIdEditA1 + 3 && code == EN_CHANGE) OnEditChange(id - kIdEditA1);
       // Entering the width box selects its text, so that typing replaces it, as in the edits.
       if (id == kIdComboBox1 + 3 && code == CBN_SETFOCUS)
         SendMessageW(g.combo[3], CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
@@ -598,6 +849,15 @@ LRESULT CALLBACK MainProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_CTLCOLORBTN:
       return reinterpret_cast<LRESULT>(g.back);
+    case WM_CTLCOLOREDIT:
+      if (g.preview.marked >= 0 && reinterpret_cast<HWND>(lp) == g.editA[g.preview.marked]) {
+        HDC dc = reinterpret_cast<HDC>(wp);
+        SetBkColor(dc, kMarkColour);
+        SetTextColor(dc, RGB(0, 0, 0));
+        if (!g.markBrush) g.markBrush = CreateSolidBrush(kMarkColour);
+        return reinterpret_cast<LRESULT>(g.markBrush);
+      }
+      break;
     case WM_ERASEBKGND:
       return PaintBack(h, reinterpret_cast<HDC>(wp));
     case WM_PRINTCLIENT:
@@ -687,6 +947,14 @@ bool BuildWindow() {
   cc.hbrBackground = nullptr;
   cc.lpszClassName = kContainerClass;
   if (!RegisterClassExW(&cc)) return false;
+  WNDCLASSEXW pc{};
+  pc.cbSize = sizeof pc;
+  pc.style = CS_HREDRAW | CS_VREDRAW;
+  pc.lpfnWndProc = PictureProc;
+  pc.hInstance = g.instance;
+  pc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  pc.lpszClassName = kPictureClass;
+  if (!RegisterClassExW(&pc)) return false;
 
   // A dialog of the class above, so that the dialog manager serves it; without controls, which
   // are made below in pixels for the DPI, and hidden: it shows only once start-up has decided
@@ -738,6 +1006,9 @@ bool BuildWindow() {
                        WS_EX_CLIENTEDGE, kIdEditA1 + i);
     SwitchImeOff(g.editA[i]);
   }
+  // Below the fields and beside them: the line naming the command, the picture.
+  g.labelCommand = Child(g.page[0], WC_STATICW, SS_LEFT | SS_NOPREFIX, 0, kIdLabelCommand);
+  g.picture = Child(g.page[0], kPictureClass, 0, 0, kIdPicture);
   for (int i = 0; i < 4; ++i) {
     g.label[i] = Child(g.page[1], WC_STATICW, WS_VISIBLE | SS_LEFT, 0, kIdLabel1 + i);
     const DWORD kind = i == 3 ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST;
@@ -805,6 +1076,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // (no desktop to put it on) closes as its close box would, so that the host still gets
     // its restoring commands instead of its own records back.
     Guarded([] { g.form->FormShow(); });
+    UpdatePreview();
     if (!form.CloseRequested && BuildWindow()) RunPage();
     // The loop can only end through a close; should the system end it otherwise, the form
     // still closes properly.
@@ -812,7 +1084,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (!form.Message.empty()) ShowMessage(form.Message);
     g.form = nullptr;
     if (g.font) DeleteObject(g.font);
+    if (g.ringFont) DeleteObject(g.ringFont);
     if (g.ownBack) DeleteObject(g.ownBack);
+    if (g.markBrush) DeleteObject(g.markBrush);
     return 0;
   } catch (...) {
     return 1;

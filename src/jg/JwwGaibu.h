@@ -362,7 +362,7 @@ class TJGdata {
   void ParseTempLine(std::u16string_view line);
   int ConvCol(int col);
   int ConvLtp(int ltp);
-  int ColRGB(int col);
+  int ColRGB(int col) const;
   void S_EntLine(int idx, int lgrp, int lay, int col, int ltp, int wid);
   bool S_EntLineP(int idx, int pos, int& crv, int lgrp, int lay, int col, int ltp, int wid);
   void S_EntCirc(int idx, int lgrp, int lay, int col, int ltp, int wid);

@@ -41,7 +41,7 @@ constexpr std::array<ColourEntry, 25> kColours{{
 
 }  // namespace
 
-int TJGdata::ColRGB(int col) {
+int TJGdata::ColRGB(int col) const {
   for (const ColourEntry& e : kColours)
     if (e.code == col) return MakeRGB(e.r, e.g, e.b);
   return 0;

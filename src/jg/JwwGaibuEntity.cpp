@@ -37,7 +37,7 @@ std::u16string RealsLine(std::u16string_view head, const double* values, std::si
 }
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
-  if (!AllFinite({x1, y1, x2, y2}) || PointsCoincide(x1, y1, x2, y2)) return;
+  if (!LineGoesOut(x1, y1, x2, y2)) return;
   SendMem(RealsLine(u"", {x1, y1, x2, y2}));
 }
 
@@ -82,7 +82,7 @@ void TJGdata::S_PLineReset() {
 }
 
 void TJGdata::S_Ten(double x, double y) {
-  if (!AllFinite({x, y})) return;
+  if (!PointGoesOut(x, y)) return;
   SendMem(RealsLine(u"pt", {x, y}));
 }
 
@@ -94,12 +94,12 @@ void TJGdata::S_Mark(double x, double y, double bai, double ang, int cod) {
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
-  if (r <= kPointTol || !AllFinite({x, y, r})) return;
+  if (!CircleGoesOut(x, y, r)) return;
   SendMem(RealsLine(u"ci", {x, y, r}));
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
-  if (r <= kPointTol || std::fabs(h) <= kPointTol || !AllFinite({x, y, r, sa, ea, h, ka})) return;
+  if (!ArcGoesOut(x, y, r, sa, ea, h, ka)) return;
   SendMem(RealsLine(u"ci", {x, y, r, sa, ea, h, ka}));
 }
 

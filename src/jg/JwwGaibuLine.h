@@ -21,11 +21,26 @@ inline bool PointsCoincide(double x1, double y1, double x2, double y2) {
   return std::fabs(x1 - x2) < kPointTol && std::fabs(y1 - y2) < kPointTol;
 }
 
+// The geometry the entity commands pass on to the host; the rest they drop without a trace
+// (degenerate, or with a number that is not finite). The commands test with these, and so does
+// whatever shows beforehand what they will draw.
+inline bool LineGoesOut(double x1, double y1, double x2, double y2) {
+  return AllFinite({x1, y1, x2, y2}) && !PointsCoincide(x1, y1, x2, y2);
+}
+inline bool CircleGoesOut(double x, double y, double r) {
+  return r > kPointTol && AllFinite({x, y, r});
+}
+inline bool ArcGoesOut(double x, double y, double r, double sa, double ea, double h, double ka) {
+  return r > kPointTol && std::fabs(h) > kPointTol && AllFinite({x, y, r, sa, ea, h, ka});
+}
+inline bool PointGoesOut(double x, double y) {
+  return AllFinite({x, y});
+}
+
 // A text's direction vector that the host cannot place a text along.
 inline bool NullVector(double x, double y) {
   return std::fabs(x) <= kPointTol && std::fabs(y) <= kPointTol;
 }
-
 
 // The length of a dimension line as the text the host shows for it: snapped to a multiple of
 // 1e-10 (halves up), so that rounding noise of the coordinates does not reach the drawing.

@@ -4,11 +4,13 @@
   test_draw.py geometry --bin BUILD   what is drawn where, read back from the SVG
   test_draw.py render --bin BUILD     one rendering per kind through rsvg-convert
   test_draw.py errors --bin BUILD     bad inputs, determinism
+  test_draw.py preview --bin BUILD    `jgtool preview`: the page's picture against what OK writes
 
 Every picture made here is parsed as XML. Drawing coordinates (x, y) are expected at (x, -y)
 in the SVG's user units.
 """
 import argparse
+import json
 import math
 import os
 import re
@@ -28,6 +30,7 @@ ANSWER_RGB = (255, 128, 255)  # the host's colour 9, what the tool draws in
 
 failures = []
 JGTOOL = None
+W326 = None
 WORK = None
 
 
@@ -534,6 +537,197 @@ def test_errors():
     check(len(group(root, "f")) == 24 and len(group(root, "a")) == 5,
           f"every kind: {len(group(root, 'f'))} and {len(group(root, 'a'))} elements")
 
+# ---- jgtool preview: the page's picture shows what OK then writes ----
+
+PREVIEW_HOST = ("hp1 10 20\nhp2 13 24\nhp3 -30 5\nlc2\n100 0 100 50\nlc3\nci 50 50 20\nlt2\n"
+                "ci 0 0 40 30 120 1 0\nlt1\nci 0 0 60 0 0 0.5 30\n")
+
+# Typed values (the other fields as the page shows them without a settings file): plain ones,
+# each bound on the right side and the wrong one, angles past a turn.
+PREVIEW_CASES = [
+    ("/R10", {}),
+    ("/R10", {"EditA1": "50", "EditA2": "0.5", "EditA3": "-30"}),
+    ("/R10", {"EditA2": "2e-10"}),
+    ("/R10", {"EditA1": "1e-10"}),
+    ("/R10", {"EditA2": "0", "EditA3": "725"}),
+    ("/R11", {"EditA1": "2"}),
+    ("/R11", {"EditA1": "10000"}),
+    ("/R11", {"EditA1": "1"}),
+    ("/R12", {"EditA2": "-30", "EditA3": "10"}),
+    ("/R12", {"EditA3": "10000"}),
+    ("/R12", {"EditA3": "0"}),
+    ("/R13", {"EditA1": "725", "EditA3": "5"}),
+    ("/R13", {"EditA2": "-1e-10"}),
+    ("/R13", {"EditA1": "-30", "EditA2": "25", "EditA3": "1"}),
+    ("/R14", {"EditA1": "-90", "EditA2": "-10", "EditA3": "3"}),
+    ("/R14", {"EditA3": "10001"}),
+]
+ENDLESS = 1e8  # the length of every endless line the tool writes
+
+
+def preview(host, sw, fields, name):
+    """jgtool preview's picture as an element tree, or None."""
+    path = write(name + ".txt", host)
+    r = subprocess.run([JGTOOL, "preview", path, sw] + [f"{k}={v}" for k, v in fields.items()],
+                       capture_output=True, timeout=120)
+    if not check(r.returncode == 0 and not r.stderr, f"{name}: exit {r.returncode}, "
+                 f"{r.stderr.decode(errors='replace')!r}"):
+        return None
+    return ET.fromstring(r.stdout)
+
+
+def ok_answer(host, sw, fields, name):
+    """The entities of JWC_TEMP.TXT after w326 SW, the values typed and OK (then the close box)."""
+    folder = os.path.join(WORK, name)
+    os.makedirs(folder, exist_ok=True)
+    shutil.copy(W326, folder)
+    with open(os.path.join(folder, "JWC_TEMP.TXT"), "w") as f:
+        f.write(host)
+    stdin = "".join(f"{k}={v}\n" for k, v in fields.items()) + "ok\n"
+    subprocess.run([os.path.join(folder, os.path.basename(W326)), sw], input=stdin.encode(),
+                   capture_output=True, cwd=folder, timeout=120, check=True)
+    dump = subprocess.run([JGTOOL, "dump", os.path.join(folder, "JWC_TEMP.TXT")],
+                          capture_output=True, timeout=120, check=True)
+    return json.loads(dump.stdout)
+
+
+def liang_barsky(x1, y1, x2, y2, box):
+    """The segment cut to box (x0, y0, x1, y1), or None."""
+    bx0, by0, bx1, by1 = box
+    dx, dy = x2 - x1, y2 - y1
+    t0, t1 = 0.0, 1.0
+    for p, q in ((-dx, x1 - bx0), (dx, bx1 - x1), (-dy, y1 - by0), (dy, by1 - y1)):
+        if p == 0:
+            if q < 0:
+                return None
+            continue
+        r = q / p
+        if p < 0:
+            t0 = max(t0, r)
+        else:
+            t1 = min(t1, r)
+    if t0 > t1:
+        return None
+    return (x1 + t0 * dx, y1 + t0 * dy, x1 + t1 * dx, y1 + t1 * dy)
+
+
+def arc_samples(cx, cy, r, sa, ea, he, ka, n=72):
+    """Points along an arc record (drawing coordinates, y up)."""
+    return [(x, -y) for x, y in drawing_arc_points(cx, cy, r, sa, ea, he, ka, n)]
+
+
+def test_preview():
+    switches = subprocess.run([JGTOOL, "switches"], capture_output=True, text=True, check=True)
+    pages = [line.split("\t")[0] for line in switches.stdout.splitlines()
+             if line.split("\t")[1] == "page"]
+    cases = PREVIEW_CASES + [(sw, {}) for sw in pages if sw not in {c[0] for c in PREVIEW_CASES}]
+    check(set(pages) <= {c[0] for c in cases}, f"preview: page commands {pages} not all tried")
+    host = json.loads(subprocess.run([JGTOOL, "dump", write("host.txt", PREVIEW_HOST)],
+                                     capture_output=True, check=True).stdout)
+    for i, (sw, fields) in enumerate(cases):
+        what = f"preview {sw} {fields}"
+        name = f"preview{i}"
+        root = preview(PREVIEW_HOST, sw, fields, name)
+        if root is None:
+            continue
+        answer = ok_answer(PREVIEW_HOST, sw, fields, name)
+        x0, ytop, w, h = view(root)
+        box = (x0, -ytop - h, x0 + w, -ytop)  # drawing coordinates
+        tol = 1e-5 * w
+        check(near(w, h, 1e-9 * w) and root.get("width") == root.get("height"),
+              f"{what}: not square: {root.get('viewBox')}")
+        a = group(root, "a")
+        desc = root.find(NS + "desc").text or ""
+        title = root.find(NS + "title").text or ""
+        check(title.startswith(sw + ": "), f"{what}: title {title!r}")
+        drawn = answer["EntLine"] + answer["EntCirc"] + answer["EntArc"] + answer["EntPnt"]
+        if "turned down" in desc:
+            check(not a and not drawn, f"{what}: turned down, yet {len(a)} elements drawn and "
+                  f"{len(drawn)} written")
+            continue
+        check(drawn, f"{what}: OK wrote nothing")
+        # Element by element, in the order OK wrote them.
+        lines = [e for e in a if tag(e) == "line"]
+        circles = [e for e in a if tag(e) == "circle" and e.get("class") != "p"]
+        dots = [e for e in a if tag(e) == "circle" and e.get("class") == "p"]
+        arcs = [e for e in a if tag(e) in ("ellipse", "path")]
+        want_lines = [c for c in (liang_barsky(l["x1"], l["y1"], l["x2"], l["y2"], box)
+                                  for l in answer["EntLine"]) if c]
+        check(len(lines) == len(want_lines), f"{what}: {len(lines)} lines, OK wrote "
+              f"{len(want_lines)} in view")
+        for e, c in zip(lines, want_lines):
+            got = [float(e.get(k)) for k in ("x1", "y1", "x2", "y2")]
+            want = [c[0], -c[1], c[2], -c[3]]
+            check(all(near(g, v, tol) for g, v in zip(got, want)) or
+                  all(near(g, v, tol) for g, v in zip(got, want[2:] + want[:2])),
+                  f"{what}: line {got}, OK's {want}")
+        check(len(circles) == len(answer["EntCirc"]), f"{what}: {len(circles)} circles, OK wrote "
+              f"{len(answer['EntCirc'])}")
+        for e, c in zip(circles, answer["EntCirc"]):
+            got = [float(e.get(k)) for k in ("cx", "cy", "r")]
+            check(all(near(g, v, tol) for g, v in zip(got, [c["cx"], -c["cy"], c["cr"]])),
+                  f"{what}: circle {got}, OK's {c}")
+        check(len(dots) == len(answer["EntPnt"]), f"{what}: {len(dots)} points, OK wrote "
+              f"{len(answer['EntPnt'])}")
+        for e, c in zip(dots, answer["EntPnt"]):
+            got = [float(e.get(k)) for k in ("cx", "cy")]
+            check(near(got[0], c["px"], tol) and near(got[1], -c["py"], tol),
+                  f"{what}: point {got}, OK's {c}")
+        check(len(arcs) == len(answer["EntArc"]), f"{what}: {len(arcs)} arcs, OK wrote "
+              f"{len(answer['EntArc'])}")
+        for e, c in zip(arcs, answer["EntArc"]):
+            if tag(e) == "ellipse":
+                t = nums(e.get("transform") or "rotate(0)")
+                got = [float(e.get(k)) for k in ("cx", "cy", "rx", "ry")]
+                check(all(near(g, v, tol) for g, v in
+                          zip(got, [c["cx"], -c["cy"], abs(c["cr"]), abs(c["cr"] * c["he"])])) and
+                      near((t[0] + c["ka"]) % 180, 0, 1e-4) or near((t[0] + c["ka"]) % 180, 180, 1e-4),
+                      f"{what}: ellipse {e.attrib}, OK's {c}")
+            else:
+                pts = svg_arc_points(*path_arc(e.get("d")))
+                want = drawing_arc_points(c["cx"], c["cy"], c["cr"], c["sa"], c["ea"], c["he"],
+                                          c["ka"])
+                check(all(math.dist(g, v) <= tol for g, v in zip(pts, want)),
+                      f"{what}: arc {e.get('d')}, OK's {c}")
+        # The view holds every finite part of the host's file and of the answer, with a tenth to
+        # spare on each side of the longer way: the endless lines count by their middles only.
+        pts = [(p["x"], p["y"]) for p in host["IPoints"][1:4]]
+        for l in host["EntLine"]:
+            pts += [(l["x1"], l["y1"]), (l["x2"], l["y2"])]
+        for c in host["EntCirc"] + answer["EntCirc"]:
+            pts += [(c["cx"] - abs(c["cr"]), c["cy"] - abs(c["cr"])),
+                    (c["cx"] + abs(c["cr"]), c["cy"] + abs(c["cr"]))]
+        for c in host["EntArc"] + answer["EntArc"]:
+            pts += arc_samples(c["cx"], c["cy"], c["cr"], c["sa"], c["ea"], c["he"], c["ka"], 720)
+        pts += [(p["px"], p["py"]) for p in answer["EntPnt"]]
+        for l in answer["EntLine"]:
+            if near(math.dist((l["x1"], l["y1"]), (l["x2"], l["y2"])), ENDLESS, 1):
+                pts.append(((l["x1"] + l["x2"]) / 2, (l["y1"] + l["y2"]) / 2))
+            else:
+                pts += [(l["x1"], l["y1"]), (l["x2"], l["y2"])]
+        outside = [p for p in pts if not (box[0] - tol <= p[0] <= box[2] + tol and
+                                          box[1] - tol <= p[1] <= box[3] + tol)]
+        check(not outside, f"{what}: outside the view {box}: {outside[:3]}")
+        longer = max(max(p[0] for p in pts) - min(p[0] for p in pts),
+                     max(p[1] for p in pts) - min(p[1] for p in pts))
+        check(near(w, 1.2 * longer, 1e-3 * longer), f"{what}: view {w} wide for {longer}")
+
+    # The fields as the page shows them, and what it marks.
+    root = preview(PREVIEW_HOST, "/R12", {"EditA2": "0"}, "marked")
+    if root is not None:
+        desc = root.find(NS + "desc").text
+        check(desc == "EditA1=100 EditA2=0 EditA3=2; turned down: EditA2", f"marked: {desc!r}")
+    # Bad arguments: reported, nothing written.
+    good = write("preview-good.txt", PREVIEW_HOST)
+    for what, args in [("missing FILE", [os.path.join(WORK, "missing.txt"), "/R10"]),
+                       ("no switch", [good]), ("unknown switch", [good, "/R99"]),
+                       ("immediate switch", [good, "/R1"]), ("no such field", [good, "/R11", "EditA2=5"]),
+                       ("not a field", [good, "/R10", "EditA4=5"]), ("unknown option", [good, "/R10", "-x"]),
+                       ("-o without a name", [good, "/R10", "-o"])]:
+        r = subprocess.run([JGTOOL, "preview", *args], capture_output=True, timeout=60)
+        check(r.returncode == 2 and r.stdout == b"" and r.stderr != b"",
+              f"preview errors, {what}: exit {r.returncode}, {r.stdout[:60]!r}, {r.stderr!r}")
+
 
 GROUPS = {
     "geometry": [test_lines_and_view, test_view_rules, test_clipping, test_arcs,
@@ -541,16 +735,18 @@ GROUPS = {
                  test_big_file_in_order, test_escaping],
     "render": [test_render],
     "errors": [test_errors],
+    "preview": [test_preview],
 }
 
 
 def main():
-    global JGTOOL, WORK
+    global JGTOOL, W326, WORK
     ap = argparse.ArgumentParser()
     ap.add_argument("group", choices=sorted(GROUPS))
     ap.add_argument("--bin", required=True)
     a = ap.parse_args()
     JGTOOL = os.path.join(a.bin, "jgtool")
+    W326 = os.path.join(a.bin, "w326")
     with tempfile.TemporaryDirectory() as work:
         WORK = work
         for t in GROUPS[a.group]:

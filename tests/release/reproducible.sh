@@ -67,7 +67,9 @@ for arch, machine in (("win64", 0x8664), ("win32", 0x14C)):
         for what in ("ブロックの解除", "SmartScreen", "Program Files", "ドキュメント", "デスクトップ",
                      "OneDrive", "除外"):
             assert what in words, f"{text}: says nothing of {what}"
-    assert 'src="pictures/' not in manual, "manual.html: a picture left outside"
+    assert 'src="pictures/' not in manual and 'src="screenshots/' not in manual, \
+        "manual.html: a picture left outside"
+    assert '<img src="data:image/png;base64,' in manual, "manual.html: no screenshot of a page"
     for n in range(1, 18):
         assert f"/R{n}" in manual, f"manual.html: /R{n} is not described"
     shown = len(re.findall(r'<img src="data:image/svg\+xml;base64,', manual))
