@@ -539,7 +539,7 @@ def test_errors():
 
 # ---- jgtool preview: the page's picture shows what OK then writes ----
 
-PREVIEW_HOST = ("hp1 10 20\nhp2 13 24\nhp3 -30 5\nlc2\n100 0 100 50\nlc3\nci 50 50 20\nlt2\n"
+PREVIEW_HOST = ("hp1 10 20\nhp2 13 24\nhp3 -30 5\nlc2\n100 0 100 50\n0 30 80 90\nlc3\nci 50 50 20\nlt2\n"
                 "ci 0 0 40 30 120 1 0\nlt1\nci 0 0 60 0 0 0.5 30\n")
 
 # Typed values (the other fields as the page shows them without a settings file): plain ones,

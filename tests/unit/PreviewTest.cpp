@@ -35,6 +35,11 @@ const char kHost[] =
     "hk 0\r\nlg2\r\nly5\r\nlc1\r\nlt1\r\nlw0\r\nhp1 10 20\r\nhp2 13 24\r\nhp3 -30 5\r\n"
     "100 0 100 50\r\nlc3\r\nci 50 50 20\r\nlt2\r\nci 0 0 40 30 120 1 0\r\nlt1\r\n"
     "ci 0 0 60 0 0 0.5 30\r\npt 5 5\r\n";
+// The same with a second line, for a page that needs two.
+const char kHostTwoLines[] =
+    "hk 0\r\nlg2\r\nly5\r\nlc1\r\nlt1\r\nlw0\r\nhp1 10 20\r\nhp2 13 24\r\nhp3 -30 5\r\n"
+    "100 0 100 50\r\n0 30 80 90\r\nlc3\r\nci 50 50 20\r\nlt2\r\nci 0 0 40 30 120 1 0\r\nlt1\r\n"
+    "ci 0 0 60 0 0 0.5 30\r\npt 5 5\r\n";
 
 // Texts typed into one field, the others as the page shows them: plain values, each row's bounds
 // (a length must exceed 1e-10, a flattening 1e-10, a count lies in 1 to 10000, a division count
@@ -167,14 +172,15 @@ TEST_F(PreviewTest, DrawsWhatOkWrites) {
                                  (k < 0 ? std::string("*") : std::to_string(k + 1)) + "=\"" + text +
                                  "\"";
         SCOPED_TRACE(what);
-        auto f = Shown(Utf16ToUtf8(row.Switch));
+        const bool twoLines = row.Needs == TNeeds::TwoLines;
+        auto f = Shown(Utf16ToUtf8(row.Switch), twoLines ? kHostTwoLines : kHost);
         for (int i = 0; i < 3; ++i)
           if (k < 0 || i == k) Edit(*f, i).Text = Utf8ToUtf16(text);
         const std::vector<std::string> before = BufferLines(*f->JG);
         const TPreview p = f->PagePreview();
         ASSERT_TRUE(p.shown);
         EXPECT_EQ(p.points.size(), 3u);
-        EXPECT_EQ(p.picked.size(), 5u);
+        EXPECT_EQ(p.picked.size(), twoLines ? 6u : 5u);
         ExpectViewHoldsAll(p, what);
         for (const TDrawingPart& part : p.drawing.parts) {
           // One command at least for each part (a series: its start and a command a point).
