@@ -57,3 +57,21 @@ inline double Angle(TPoint a) {
 inline bool IsFinite(TPoint a) {
   return std::isfinite(a.x) && std::isfinite(a.y);
 }
+
+// |a| also where the squares of its coordinates overflow (beyond about 1e154): there a is scaled
+// by a power of two, which is exact, and its length scaled back. Wherever Length(a) is finite it
+// is that, digit for digit.
+inline double LengthAnyScale(TPoint a) {
+  const double plain = Length(a);
+  if (std::isfinite(plain) || !IsFinite(a)) return plain;
+  const int e = std::ilogb(std::fabs(a.x) > std::fabs(a.y) ? a.x : a.y);
+  return std::ldexp(Length({std::ldexp(a.x, -e), std::ldexp(a.y, -e)}), e);
+}
+
+// The distance from a to b likewise (Distance(a, b) digit for digit wherever that is finite),
+// also where b - a itself overflows, for points far out on either side.
+inline double DistanceAnyScale(TPoint a, TPoint b) {
+  const TPoint d = b - a;
+  if (IsFinite(d)) return LengthAnyScale(d);
+  return 2 * LengthAnyScale(b / 2 - a / 2);
+}

@@ -38,7 +38,7 @@ struct TCarrier {
 TCarrier CarrierOf(const TSegment& l) {
   const double deg = LineDirectionDeg(l);
   const TPoint u{mathx::Cos(DegToRad(deg)), mathx::Sin(DegToRad(deg))};
-  return {l.a, deg, u, Dot(u, l.b - l.a) < 0 ? -1.0 : 1.0, Distance(l.a, l.b)};
+  return {l.a, deg, u, Dot(u, l.b - l.a) < 0 ? -1.0 : 1.0, DistanceAnyScale(l.a, l.b)};
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ void TangentsFrom(TDrawing& d, TPoint p, const TConic& k) {
   if (!(r > kLengthTol) || !(std::fabs(he) > kFlatteningTol) || !std::isfinite(r * he)) return;
   const double tol = ScaledTol(LargestOf({p.x, p.y, k.c.x, k.c.y, r}));
   const TPoint q = TFrame(k).Of(p);
-  const double dist = PointDist(0, 0, q.x, q.y);
+  const double dist = LengthAnyScale(q);
   if (dist < r - tol) return;  // inside: no tangent
   if (dist <= r + tol) {
     // On the curve: the one tangent there, along the curve's direction at the point.
@@ -138,7 +138,7 @@ TDrawing PointAtPoint1(const TInputs& in) {
 
 TDrawing CircleThroughPoint2(const TInputs& in) {
   TDrawing d;
-  d.Circle(in.point[1], Distance(in.point[1], in.point[2]));
+  d.Circle(in.point[1], DistanceAnyScale(in.point[1], in.point[2]));
   return d;
 }
 
@@ -151,8 +151,8 @@ TDrawing Bisectors(const TInputs& in) {
   if (in.lines.size() < 2) return d;
   const TSegment& l1 = in.lines[0];
   const TSegment& l2 = in.lines[1];
-  const double len1 = Distance(l1.a, l1.b);
-  const double len2 = Distance(l2.a, l2.b);
+  const double len1 = DistanceAnyScale(l1.a, l1.b);
+  const double len2 = DistanceAnyScale(l2.a, l2.b);
   if (!(len1 > kLengthTol) || !(len2 > kLengthTol) || !std::isfinite(len1) || !std::isfinite(len2))
     return d;
   const double a1 = PickedDirection(l1), a2 = PickedDirection(l2);
@@ -200,8 +200,8 @@ TDrawing StepPoints(const TInputs& in) {
   if (!(step > kLengthTol) || !std::isfinite(step)) return d;
 
   for (const TSegment& l : in.lines) {
-    const double len = Distance(l.a, l.b);
-    if (!std::isfinite(len)) continue;  // no point of it could lie on it
+    const double len = DistanceAnyScale(l.a, l.b);
+    if (!std::isfinite(len)) continue;  // longer than the largest Double: no step can be told
     const double th = LineAngle(l.b.x - l.a.x, l.b.y - l.a.y);
     for (int k = 1; k <= kMaxStepPoints && k * step < len - kLengthTol; ++k)
       pts.push_back({l.a.x + mathx::Cos(th) * (k * step), l.a.y + mathx::Sin(th) * (k * step)});
@@ -260,7 +260,7 @@ TDrawing DivisionPoints(const TInputs& in) {
   if (n < 1) return d;
 
   for (const TSegment& l : in.lines) {
-    const double s = Distance(l.a, l.b) / n;
+    const double s = DistanceAnyScale(l.a, l.b) / n;
     if (!std::isfinite(s)) continue;  // no point of it could lie on it
     const double th = LineAngle(l.b.x - l.a.x, l.b.y - l.a.y);
     double x = l.a.x, y = l.a.y;
@@ -351,7 +351,7 @@ TDrawing CommonTangents(const TInputs& in) {
   const double r1 = circles[0].r, r2 = circles[1].r;
   if (!(r1 > kLengthTol) || !(r2 > kLengthTol)) return d;
   const double tol = ScaledTol(LargestOf({c1.x, c1.y, c2.x, c2.y, r1, r2}));
-  const double dist = Distance(c1, c2);
+  const double dist = DistanceAnyScale(c1, c2);
   if (!(dist > tol) || !std::isfinite(dist)) return d;  // concentric: no common tangent
   const TPoint u = (c2 - c1) / dist;
 
@@ -385,20 +385,44 @@ TDrawing CommonTangents(const TInputs& in) {
   return d;
 }
 
+namespace {
+
+// The centre of the circle through p, p + b and p + c, from p: false when the three lie on one
+// line (the sine of the angle at p, D / (2 |b| |c|), within kSineTol). Where a number of the
+// formula overflows (its cubes do from coordinates of about 1e103 on), it is worked on b and c
+// scaled by a power of two, which is exact; every other answer keeps its digits.
+bool CentreFrom(TPoint b, TPoint c, TPoint& u) {
+  const int top = std::ilogb(LargestOf({b.x, b.y, c.x, c.y}));
+  for (const int e : {0, top}) {
+    const TPoint bs{std::ldexp(b.x, -e), std::ldexp(b.y, -e)};
+    const TPoint cs{std::ldexp(c.x, -e), std::ldexp(c.y, -e)};
+    const double D = 2 * (bs.x * cs.y - bs.y * cs.x);
+    const double bound = 2 * kSineTol * Length(bs) * Length(cs);
+    if (e == 0 && (!std::isfinite(D) || !std::isfinite(bound))) continue;
+    if (!(std::fabs(D) > bound)) return false;
+    const double ux = (cs.y * Dot(bs, bs) - bs.y * Dot(cs, cs)) / D;
+    const double uy = (bs.x * Dot(cs, cs) - cs.x * Dot(bs, bs)) / D;
+    if (e == 0 && !IsFinite({ux, uy})) continue;
+    u = {std::ldexp(ux, e), std::ldexp(uy, e)};
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 // "/R19": the circle through points 1, 2 and 3; none when two coincide or all lie on one line.
 TDrawing CircleThroughThreePoints(const TInputs& in) {
   TDrawing d;
   const TPoint p1 = in.point[1], p2 = in.point[2], p3 = in.point[3];
   const double tol = ScaledTol(LargestOf({p1.x, p1.y, p2.x, p2.y, p3.x, p3.y}));
   const TPoint b = p2 - p1, c = p3 - p1;
-  const double D = 2 * (b.x * c.y - b.y * c.x);
-  const double lb = Length(b), lc = Length(c);
-  if (!(lb > tol) || !(lc > tol) || !(Length(c - b) > tol)) return d;
-  // On one line (or not finite): the sine of the angle at p1 is D / (2 lb lc).
-  if (!(std::fabs(D) > 2 * kSineTol * lb * lc)) return d;
-  const double ux = (c.y * Dot(b, b) - b.y * Dot(c, c)) / D;
-  const double uy = (b.x * Dot(c, c) - c.x * Dot(b, b)) / D;
-  d.Circle({p1.x + ux, p1.y + uy}, Length({ux, uy}));
+  if (!IsFinite(b) || !IsFinite(c)) return d;
+  if (!(LengthAnyScale(b) > tol) || !(LengthAnyScale(c) > tol) || !(LengthAnyScale(c - b) > tol))
+    return d;
+  TPoint u;
+  if (!CentreFrom(b, c, u)) return d;
+  d.Circle(p1 + u, LengthAnyScale(u));
   return d;
 }
 

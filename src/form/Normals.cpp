@@ -17,7 +17,7 @@
 namespace {
 
 void LineNormal(TDrawnOnce& d, TPoint p, const TSegment& l) {
-  const double len = Distance(l.a, l.b);
+  const double len = DistanceAnyScale(l.a, l.b);
   if (!(len > d.Tol()) || !std::isfinite(len)) return;
   const TPoint u = (l.b - l.a) / len;
   const TPoint foot = l.a + Dot(p - l.a, u) * u;
@@ -29,7 +29,7 @@ void LineNormal(TDrawnOnce& d, TPoint p, const TSegment& l) {
 // radius's sign is the record's business: the feet are the two ends whatever it is.
 void CircleNormal(TDrawnOnce& d, TPoint p, const TConic& k) {
   const double r = std::fabs(k.r);
-  const double dist = Distance(p, k.c);
+  const double dist = DistanceAnyScale(p, k.c);
   if (!(r > d.Tol()) || !(dist > d.Tol()) || !std::isfinite(dist)) return;
   const TPoint w = (p - k.c) / dist;
   TPoint feet[2];

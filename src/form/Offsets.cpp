@@ -30,7 +30,7 @@ TDrawing Offsets(const TInputs& in) {
   TDrawnOnce d(std::max(PickedScale(in), std::fabs(dist) * count));
   const double step = std::fabs(dist);
   for (const TSegment& l : in.lines) {
-    const double len = Distance(l.a, l.b);
+    const double len = DistanceAnyScale(l.a, l.b);
     if (!(len > d.Tol()) || !std::isfinite(len)) continue;
     const TPoint u = (l.b - l.a) / len, left = Rot90(u);
     const TPoint mid = l.a + (l.b - l.a) / 2;

@@ -137,8 +137,17 @@ def rotate_point(x, y, cx, cy, ang):
 
 
 def pdist(x1, y1, x2, y2):
+    """The distance; where the squares overflow (beyond about 1e154) the difference is scaled
+    by a power of two first, and halved first where it overflows itself."""
     dx, dy = x2 - x1, y2 - y1
-    return math.sqrt(dx * dx + dy * dy)
+    if math.isinf(dx) or math.isinf(dy):
+        return 2 * pdist(x1 / 2, y1 / 2, x2 / 2, y2 / 2)
+    plain = math.sqrt(dx * dx + dy * dy)
+    if not math.isinf(plain):
+        return plain
+    e = math.frexp(max(abs(dx), abs(dy)))[1] - 1
+    sx, sy = math.ldexp(dx, -e), math.ldexp(dy, -e)
+    return math.ldexp(math.sqrt(sx * sx + sy * sy), e)
 
 
 def arc_span(sa, ea):
@@ -495,8 +504,11 @@ case("r7-angle", ["/R7", "60"], host(), out=START + [endless(*P2, rad(d + 60), T
 case("r7-bad-angle", ["/R7", "6O"], host(), out=START + [endless(*P2, rad(d), True)])
 case("r8-point", ["/R8"], host(), out=START + ["pn9", "pt " + nums(P1)])
 case("r9-circle", ["/R9"], host(), out=START + ["ci 120 250 100"])
-case("r9-radius-beyond-the-largest", ["/R9"], host(p1=(-1e200, 0.0), p2=(1e200, 0.0)), out=START,
-     comment="a radius that is no finite number: no circle, and no INF in the host's file")
+case("r9-radius-beyond-the-largest", ["/R9"], host(p1=(-1.7e308, 0.0), p2=(1.7e308, 0.0)),
+     out=START, comment="a radius that is no finite number: no circle, and no INF in the host's file")
+case("r9-radius-far-out", ["/R9"], host(p1=(-1e200, 0.0), p2=(1e200, 0.0)),
+     out=START + ["ci " + nums([-1e200, 0.0, 2e200])],
+     comment="a radius whose square overflows: the circle all the same")
 case("r9-settings", ["/R9"], host(), datin=dat(L3=3, L4=10, L5=19, L6=25),
      datout=dat(L3=3, L4=10, L5=19, L6=25),
      out=["lg3", "lyA", "lc9", "lt31", "lw25", "ci 120 250 100", "lg2", "ly5"],
@@ -649,8 +661,11 @@ case("r17-more-than-10000", ["/R17", "1"],
      comment="10001 points are due on the first line: it gets 10000, the next ones their own")
 
 case("r17-beyond-the-largest-length", ["/R17", "1e298"],
-     host(lines=((-1e300, 0.0, 1e300, 0.0),)), out=START + ["bz", "pn9"],
+     host(lines=((-1.7e308, 0.0, 1.7e308, 0.0),)), out=START + ["bz", "pn9"],
      comment="a line whose length is no finite number gets no point (none beyond its end)")
+case("r17-far-line", ["/R17", "1e298"], host(lines=((-1e300, 0.0, 1e300, 0.0),)),
+     out=START + step_points(1e298, lines=((-1e300, 0.0, 1e300, 0.0),)),
+     comment="a line whose length's square overflows gets its points all the same")
 
 # Ellipses: points by length along the curve, checked within 1e-9 of the radius against the
 # elliptic integral (file near).
