@@ -203,7 +203,11 @@ TDrawing StepPoints(const TInputs& in) {
     const double len = DistanceAnyScale(l.a, l.b);
     if (!std::isfinite(len)) continue;  // longer than the largest Double: no step can be told
     const double th = LineAngle(l.b.x - l.a.x, l.b.y - l.a.y);
-    for (int k = 1; k <= kMaxStepPoints && k * step < len - kLengthTol; ++k)
+    // A place within the tolerance of the line's scale from its end is that end, which is not
+    // marked: far from the origin, the length between ends written with 15 digits is a little
+    // off the whole number of steps the drafter drew.
+    const double endTol = ScaledTol(LargestOf({l.a.x, l.a.y, l.b.x, l.b.y}));
+    for (int k = 1; k <= kMaxStepPoints && k * step < len - endTol; ++k)
       pts.push_back({l.a.x + mathx::Cos(th) * (k * step), l.a.y + mathx::Sin(th) * (k * step)});
   }
 

@@ -380,8 +380,10 @@ def step_points(step, lines=(), circles=(), arcs=()):
     for (x1, y1, x2, y2) in lines:
         length = pdist(x1, y1, x2, y2)
         th = line_angle(x2 - x1, y2 - y1)
+        # A step within the line's own tolerance of its end is that end, not marked.
+        end_tol = max(1e-10, 1e-12 * max(1.0, abs(x1), abs(y1), abs(x2), abs(y2)))
         k = 1
-        while k <= MAX_STEP_POINTS and k * step < length - 1e-10:
+        while k <= MAX_STEP_POINTS and k * step < length - end_tol:
             out.append("pt " + nums([x1 + math.cos(th) * (k * step),
                                      y1 + math.sin(th) * (k * step)]))
             k += 1
@@ -666,6 +668,10 @@ case("r17-beyond-the-largest-length", ["/R17", "1e298"],
 case("r17-far-line", ["/R17", "1e298"], host(lines=((-1e300, 0.0, 1e300, 0.0),)),
      out=START + step_points(1e298, lines=((-1e300, 0.0, 1e300, 0.0),)),
      comment="a line whose length's square overflows gets its points all the same")
+case("r17-end-far-out", ["/R17", "2.5"], host(lines=((10000000.0, 0.0, 10000017.3205081, 10.0),)),
+     out=START + step_points(2.5, lines=((10000000.0, 0.0, 10000017.3205081, 10.0),)),
+     comment="a line 20 long at 30 degrees 1e7 out, 20.00000004 by its 15 digits: "
+             "seven points, its end not marked")
 
 # Ellipses: points by length along the curve, checked within 1e-9 of the radius against the
 # elliptic integral (file near).
