@@ -66,6 +66,8 @@ class TForm1 {
   int c13_n = 2;
   double c14_a = 0, c14_d = 10;
   int c14_n = 2;
+  double c28_r = 100;
+  double c29_r = 10;
 
   // ---- the window (Form1) and its controls ----
   std::u16string Caption;  // "w326 - 補助線の作図"

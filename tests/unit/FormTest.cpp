@@ -30,9 +30,9 @@ const char kHost[] =
     "hk 0\r\nlg2\r\nly5\r\nlc1\r\nlt1\r\nlw0\r\nhp1 10 20\r\nhp2 13 24\r\n100 0 100 50\r\n";
 const char kHostNoLine[] = "hk 0\r\nlg2\r\nly5\r\nlc1\r\nlt1\r\nlw0\r\nhp1 10 20\r\nhp2 13 24\r\n";
 
-const std::vector<std::string> kDefaultDat = {"50", "50", "-1", "-1",  "0",  "-1", "100",
-                                              "1",  "0",  "2",  "100", "10", "2",  "0",
-                                              "10", "2",  "0",  "10",  "2"};
+const std::vector<std::string> kDefaultDat = {"50", "50", "-1", "-1",  "0",  "-1",  "100",
+                                              "1",  "0",  "2",  "100", "10", "2",   "0",
+                                              "10", "2",  "0",  "10",  "2",  "100", "10"};
 
 std::u16string U16(const std::string& s) {
   return Utf8ToUtf16(s);
@@ -494,7 +494,7 @@ struct OkRow {
   const char* sw;
   std::vector<std::string> edits;  // EditA1, EditA2, EditA3 as typed
   bool accepted;
-  std::vector<std::string> datLines;  // lines 7 to 19 of the settings file afterwards
+  std::vector<std::string> datLines;  // lines 7 on of the settings file afterwards
 };
 
 const std::vector<std::string> kParamDefaults(kDefaultDat.begin() + 6, kDefaultDat.end());
@@ -544,6 +544,11 @@ TEST_F(FormTest, OkTestsEachParameter) {
       // So large that a turn of 360 no longer changes it: it still ends, at the exact remainder.
       {"/R14", {"1e20", "10", "2"}, true, ParamsWith({{17, "280"}})},
       {"/R14", {"-1.7976931348623157e308", "10", "2"}, true, ParamsWith({{17, "232"}})},
+      {"/R28", {"50"}, true, ParamsWith({{20, "50"}})},
+      {"/R28", {"1e-10"}, false, ParamsWith({{20, "1E-10"}})},
+      {"/R28", {"-5"}, false, ParamsWith({{20, "-5"}})},
+      {"/R29", {"2e-10"}, true, ParamsWith({{21, "2E-10"}})},
+      {"/R29", {"0"}, false, ParamsWith({{21, "0"}})},
   };
   for (const OkRow& r : rows) {
     SCOPED_TRACE(std::string(r.sw) + " " + r.edits[0]);
@@ -562,7 +567,7 @@ TEST_F(FormTest, OkTestsEachParameter) {
     }
     f->FormClose();
     const std::vector<std::string> dat = Lines("w326.dat");
-    ASSERT_EQ(dat.size(), 19u);
+    ASSERT_EQ(dat.size(), kDefaultDat.size());
     EXPECT_EQ(std::vector<std::string>(dat.begin() + 6, dat.end()), r.datLines);
   }
 }
@@ -609,7 +614,16 @@ TEST_F(FormTest, SettingsFileForms) {
   const Row rows[] = {
       {"five lines", "10\r\n20\r\n3\r\n4\r\n5\r\n",
        DatWith({{1, "10"}, {2, "20"}, {3, "3"}, {4, "4"}, {5, "5"}})},
-      {"20 lines, no BOM", Crlf(DatWith({{19, "7"}})) + "extra\r\n", DatWith({{19, "7"}})},
+      {"a line too many, no BOM", Crlf(DatWith({{21, "7"}})) + "extra\r\n", DatWith({{21, "7"}})},
+      // Written before the pages of /R28 and /R29 were: their lines keep the defaults.
+      {"19 lines", Crlf(std::vector<std::string>(kDefaultDat.begin(), kDefaultDat.begin() + 19)),
+       kDefaultDat},
+      {"19 lines, the last changed", Crlf(std::vector<std::string>(19, "3")),
+       [] {
+         std::vector<std::string> l(19, "3");
+         l.insert(l.end(), kDefaultDat.begin() + 19, kDefaultDat.end());
+         return l;
+       }()},
       {"lone CR", "-5\r-6\r", DatWith({{1, "-5"}, {2, "-6"}})},
       {"malformed lines", "x\n\n1.5\n0x1F\n$a\n-0\n1e\n.5\n5.\n",
        DatWith({{1, "0"},

@@ -39,6 +39,7 @@ TEST(Hostile, PosixToolsOnly) {
 #include <thread>
 #include <vector>
 
+#include "Constructions.h"
 #include "TempFolder.h"
 #include "ToolMessage.h"
 #include "Utf.h"
@@ -296,7 +297,7 @@ const std::string kDrawing =
 // A settings file that differs from the defaults everywhere.
 const std::string kSettings =
     "120\r\n80\r\n3\r\n4\r\n2\r\n15\r\n25\r\n1\r\n0\r\n4\r\n50\r\n5\r\n3\r\n30\r\n20\r\n3\r\n45\r\n"
-    "12\r\n2\r\n";
+    "12\r\n2\r\n75\r\n6\r\n";
 
 bool CanRunTools() {
   return fs::exists(BuildDir() / "w326") && fs::exists(BuildDir() / "jgtool");
@@ -437,15 +438,23 @@ std::string SettingsOf(const std::vector<std::string>& lines) {
   return s;
 }
 
+// The lines of the settings file: the window's place, the settings page, every page field.
+std::size_t SettingsLines() {
+  std::size_t n = 6;
+  for (const TConstruction& c : Constructions())
+    for (const TParamField& field : c.Fields) n += field.Caption != nullptr;
+  return n;
+}
+
 bool IsSettingsFile(const std::string& bytes) {
   if (bytes.compare(0, 3, "\xEF\xBB\xBF") != 0) return false;
-  int lines = 0;
+  std::size_t lines = 0;
   for (std::size_t p = 3; p < bytes.size(); ++lines) {
     const std::size_t e = bytes.find("\r\n", p);
     if (e == std::string::npos || e == p) return false;
     p = e + 2;
   }
-  return lines == 19;
+  return lines == SettingsLines();
 }
 
 TEST(Hostile, AbsurdSettings) {
@@ -453,24 +462,27 @@ TEST(Hostile, AbsurdSettings) {
   const std::string big = "2147483647", small = "-2147483648";
   const std::vector<std::vector<std::string> > files = {
       // huge numbers everywhere, too big for an integer
-      std::vector<std::string>(19, "99999999999999999999"),
+      std::vector<std::string>(SettingsLines(), "99999999999999999999"),
       // the largest and smallest integers
-      std::vector<std::string>(19, big),
-      std::vector<std::string>(19, small),
+      std::vector<std::string>(SettingsLines(), big),
+      std::vector<std::string>(SettingsLines(), small),
       // Doubles at the ends of their range, and beyond
-      {"0", "0", "0", "0", "0", "0", "1e308", "1e308", "1e308", "2", "1e308", "1e308", "3", "1e308",
-       "1e308", "3", "-1e308", "-1e308", "3"},
-      {"0", "0", "0", "0", "0", "0", "1e400", "1e-400", "-1e400", "2", "1e400", "-1e400", "3",
-       "1e400", "1e-320", "3", "-1e400", "1e400", "3"},
+      {"0",     "0", "0",     "0",     "0", "0",      "1e308",  "1e308", "1e308", "2",    "1e308",
+       "1e308", "3", "1e308", "1e308", "3", "-1e308", "-1e308", "3",     "1e308", "1e308"},
+      {"0",      "0",      "0",      "0",     "0",      "0",      "1e400",
+       "1e-400", "-1e400", "2",      "1e400", "-1e400", "3",      "1e400",
+       "1e-320", "3",      "-1e400", "1e400", "3",      "1e-400", "1e400"},
       // negative counts, off-screen positions, layers and line types off every list
-      {"-100000", "100000", "-7", "99", "-3", "-30", "-5", "-0.5", "-725", "-1", "-100", "-10",
-       "-2", "-725", "-10", "-1", "-1e20", "-10", "0"},
+      {"-100000", "100000", "-7",   "99",  "-3", "-30",   "-5",  "-0.5", "-725", "-1",     "-100",
+       "-10",     "-2",     "-725", "-10", "-1", "-1e20", "-10", "0",    "-100", "-1e-300"},
       // the largest counts allowed, with steps that go nowhere
-      {"50", "50", "15", "15", "50", "30000", "1e-300", "1e300", "1e20", "10000", "1e-300",
-       "-1e-300", "10000", "1e17", "1e-300", "10000", "1e17", "-1e300", "10000"},
+      {"50",     "50",    "15",    "15",     "50",      "30000", "1e-300",
+       "1e300",  "1e20",  "10000", "1e-300", "-1e-300", "10000", "1e17",
+       "1e-300", "10000", "1e17",  "-1e300", "10000",   "1e300", "1e-300"},
   };
   for (std::size_t i = 0; i < files.size(); ++i) {
-    for (const char* sw : {"/R1", "/R4", "/R10", "/R11", "/R12", "/R13", "/R14", ""}) {
+    for (const char* sw :
+         {"/R1", "/R4", "/R10", "/R11", "/R12", "/R13", "/R14", "/R28", "/R29", ""}) {
       SCOPED_TRACE("settings " + std::to_string(i) + ", " + (*sw ? sw : "no argument"));
       ToolFolder f;
       WriteFile(f / kTemp, kDrawing);

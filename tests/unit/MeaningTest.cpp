@@ -826,10 +826,11 @@ bool HoldsNonFinite(std::string line) {
   return line.find("inf") != std::string::npos || line.find("nan") != std::string::npos;
 }
 
-// A point lies on some line, circle or arc of the store and inside its span, or at an
-// indicated point, or at a centre. The geometry is scaled down by a power of two first, so
-// that no distance overflows; the scaling is exact.
-bool OnSomething(const TJGdata& jg, TPoint p) {
+// A point lies on some line (on its endless carrier for `carriers`: the touching points of
+// tangent circles), circle or arc of the store and inside its span, or at an indicated point,
+// or at a centre. The geometry is scaled down by a power of two first, so that no distance
+// overflows; the scaling is exact.
+bool OnSomething(const TJGdata& jg, TPoint p, bool carriers) {
   double s = ScaleOf(p);
   auto grow = [&s](double v) {
     if (std::isfinite(v)) s = std::max(s, std::fabs(v));
@@ -857,8 +858,8 @@ bool OnSomething(const TJGdata& jg, TPoint p) {
     const TPoint a = sc(l.x1, l.y1), b = sc(l.x2, l.y2);
     const double len = Distance(a, b);
     if (near(a) || near(b)) return true;
-    if (len > 0 && DistToCarrier(q, {a, b}) <= tol && Dot(q - a, b - a) / len >= -tol &&
-        Dot(q - a, b - a) / len <= len + tol)
+    if (len > 0 && DistToCarrier(q, {a, b}) <= tol &&
+        (carriers || (Dot(q - a, b - a) / len >= -tol && Dot(q - a, b - a) / len <= len + tol)))
       return true;
   }
   for (int i = 0; i < jg.EntCircN; ++i) {
@@ -921,6 +922,7 @@ TEST(Meaning, NoInfiniteNumberNorStrayPointNearTheLargestDouble) {
          f.c12_r = 1e300, f.c12_d = 1e298, f.c12_n = 50;
          f.c13_a = 1e300, f.c13_d = 1e298, f.c13_n = 50;
          f.c14_a = 1e300, f.c14_d = 1e298, f.c14_n = 50;
+         f.c28_r = 1e300, f.c29_r = 1e298;
        }},
       {"largest",
        [](TForm1& f) {
@@ -928,6 +930,7 @@ TEST(Meaning, NoInfiniteNumberNorStrayPointNearTheLargestDouble) {
          f.c12_r = 1.7e308, f.c12_d = 1.7e308, f.c12_n = 3;
          f.c13_a = 45, f.c13_d = 1.7e308, f.c13_n = 3;
          f.c14_a = 45, f.c14_d = -1.7e308, f.c14_n = 3;
+         f.c28_r = 1.7e308, f.c29_r = 1.7e308;
        }},
   };
   for (const auto& file : files) {
@@ -948,7 +951,9 @@ TEST(Meaning, NoInfiniteNumberNorStrayPointNearTheLargestDouble) {
           for (const std::string& line : ans.text)
             if (HoldsNonFinite(line) && bad++ == 0) firstBad = line;
           for (const TPoint p : ans.points)
-            if (IsFinite(p) && !OnSomething(*ans.jg, p) && stray++ == 0) firstStray = Pt(p);
+            if (IsFinite(p) && !OnSomething(*ans.jg, p, sw == "/R29" || sw == "/R30") &&
+                stray++ == 0)
+              firstStray = Pt(p);
           EXPECT_EQ(bad, 0u) << "commands with a number that is not finite, the first: "
                              << firstBad;
           EXPECT_EQ(stray, 0u) << "points beyond their entity, the first: " << firstStray;
