@@ -44,41 +44,53 @@ double Norm3(TVec3 a) {
   return std::sqrt(Dot3(a, a));
 }
 
-// The plane a . (x, y, rho) = k, a of unit length once Normalized.
+// The plane a . (x, y, rho) = k, a of unit length once Normalized, and how far its direction
+// may be off for the 15 digits of the drawing's numbers it comes from.
 struct TPlane {
   TVec3 a;
   double k = 0;
+  double blur = 0;
 };
 
-bool Normalize(TPlane& p) {
+// `blur` from the digits of numbers of the frame's scale over the plane's unscaled length
+// (a line's own length for a line: its normal is already of unit length).
+bool Normalize(TPlane& p, double scale, double length) {
   const double n = Norm3(p.a);
-  if (!(n > 0) || !std::isfinite(n)) return false;
+  if (!(n > 0) || !std::isfinite(n) || !(length > 0)) return false;
   p.a = (1 / n) * p.a;
   p.k /= n;
+  p.blur = kDigitsTol * scale / length;
   return true;
 }
 
 // The signed radius of candidates: the roots of one choice of signs.
 std::vector<TVec3> Solve(const std::vector<TTangentEntity>& e, const std::array<double, 3>& s,
-                         double tol) {
+                         const TTangentFrame& f) {
   std::vector<TPlane> planes;
   int q = -1;  // the circle whose equation is kept
   for (std::size_t i = 0; i < e.size(); ++i) {
+    TPlane p;
+    double length = 0;
     if (e[i].kind == Kind::Line) {
       const TPoint n = Rot90(e[i].u);
-      planes.push_back({{n.x, n.y, -s[i]}, Dot(n, e[i].p)});
+      p = {{n.x, n.y, -s[i]}, Dot(n, e[i].p)};
+      length = e[i].len;
     } else if (q < 0) {
       q = static_cast<int>(i);
+      continue;
     } else {
       const TTangentEntity& c = e[static_cast<std::size_t>(q)];
       const double sq = s[static_cast<std::size_t>(q)];
       const TPoint dc = e[i].p - c.p;
-      planes.push_back({{dc.x, dc.y, -(sq * c.r - s[i] * e[i].r)},
-                        Dot(dc, e[i].p + c.p) / 2 + (c.r - e[i].r) * (c.r + e[i].r) / 2});
+      p = {{dc.x, dc.y, -(sq * c.r - s[i] * e[i].r)},
+           Dot(dc, e[i].p + c.p) / 2 + (c.r - e[i].r) * (c.r + e[i].r) / 2};
+      length = Norm3(p.a);
     }
+    // A plane of nothing: one circle twice, which gives none or a whole family.
+    if (!Normalize(p, f.scale, length)) return {};
+    planes.push_back(p);
   }
-  for (TPlane& p : planes)
-    if (!Normalize(p)) return {};  // one circle twice: none, or a circle of them all
+  const double tol = f.tol;
 
   if (q < 0) {
     // Three lines: three planes meet in one point unless two lines are parallel on the sides
@@ -86,7 +98,8 @@ std::vector<TVec3> Solve(const std::vector<TTangentEntity>& e, const std::array<
     const TVec3 c12 = Cross3(planes[1].a, planes[2].a), c20 = Cross3(planes[2].a, planes[0].a),
                 c01 = Cross3(planes[0].a, planes[1].a);
     const double det = Dot3(planes[0].a, c12);
-    if (!(std::fabs(det) > kSineTol)) return {};
+    const double blur = planes[0].blur + planes[1].blur + planes[2].blur;
+    if (!(std::fabs(det) > std::max(kSineTol, blur))) return {};
     return {(1 / det) * (planes[0].k * c12 + planes[1].k * c20 + planes[2].k * c01)};
   }
 
@@ -95,7 +108,8 @@ std::vector<TVec3> Solve(const std::vector<TTangentEntity>& e, const std::array<
   const TPlane& p2 = planes[1];
   TVec3 d = Cross3(p1.a, p2.a);
   const double dn = Norm3(d);
-  if (!(dn > kSineTol)) return {};  // parallel planes: none, or one plane's worth
+  // Parallel planes (as far as the digits tell): none, or one plane's worth.
+  if (!(dn > std::max(kSineTol, p1.blur + p2.blur))) return {};
   const double c = Dot3(p1.a, p2.a);
   const TVec3 p0 = (1 / (dn * dn)) * ((p1.k - p2.k * c) * p1.a + (p2.k - p1.k * c) * p2.a);
   d = (1 / dn) * d;
@@ -150,7 +164,9 @@ int TouchKinds(const std::vector<TTangentEntity>& e, const TTangentCircle& k) {
 
 }  // namespace
 
-std::vector<TTangentCircle> ApolloniusCircles(const std::vector<TTangentEntity>& e, double tol) {
+std::vector<TTangentCircle> ApolloniusCircles(const std::vector<TTangentEntity>& e,
+                                              const TTangentFrame& f) {
+  const double tol = f.tol;
   std::vector<TTangentCircle> found;
   if (e.size() != 3) return found;
   // The signs each entity may take; the first that has two keeps +1.
@@ -167,7 +183,7 @@ std::vector<TTangentCircle> ApolloniusCircles(const std::vector<TTangentEntity>&
   for (const double s0 : signs[0]) {
     for (const double s1 : signs[1]) {
       for (const double s2 : signs[2]) {
-        for (const TVec3 v : Solve(e, {s0, s1, s2}, tol)) {
+        for (const TVec3 v : Solve(e, {s0, s1, s2}, f)) {
           const TTangentCircle k{{v.x, v.y}, std::fabs(v.z)};
           if (!IsFinite(k.c) || !(k.r > tol) || !std::isfinite(k.r)) continue;
           bool touches = true, known = false;
@@ -203,7 +219,7 @@ TDrawing CirclesTangentToThree(const TInputs& in) {
   std::vector<TTangentEntity> e = TangentEntities(in, 3, true);
   if (e.size() < 3) return d;
   const TTangentFrame f = FrameOf(e, {});
-  const std::vector<TTangentCircle> circles = ApolloniusCircles(e, f.tol);
+  const std::vector<TTangentCircle> circles = ApolloniusCircles(e, f);
   for (const TTangentCircle& k : circles) d.Circle(f.Out(k.c), f.Out(k.r));
   std::vector<TPoint> pts;
   TPointSet written(f.tol);

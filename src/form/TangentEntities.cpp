@@ -27,16 +27,32 @@ std::vector<TTangentEntity> TangentEntities(const TInputs& in, std::size_t count
   const auto add = [&](const TTangentEntity& e) {
     if (out.size() < count) out.push_back(e);
   };
+  std::vector<double> lengths;  // of the lines taken, for telling parallels apart
+  double ends = 1;              // the largest coordinate of their ends
   for (const TSegment& l : in.lines) {
     // From the halves where the difference of far-out ends overflows: only the direction counts.
     const TPoint full = l.b - l.a;
     const TPoint d = IsFinite(full) ? full : l.b / 2 - l.a / 2;
-    if (!(Length(d) > kLengthTol)) continue;  // no carrier
+    const double len = Length(d);
+    if (!(len > kLengthTol)) continue;  // no carrier
+    if (out.size() == count) break;
     const TPoint s = ScaledToOne(d);
     TTangentEntity e;
     e.kind = TTangentEntity::Kind::Line;
     e.p = IsFinite(full) ? l.a + full / 2 : l.a / 2 + l.b / 2;
     e.u = s / Length(s);
+    e.len = len;
+    // Lines as parallel as 15 digits of their ends can tell over the shorter (as /R15 takes
+    // them) are parallel: two faces of a wall far from the origin would otherwise cross a
+    // world away, and the circles between them with it.
+    ends = std::max({ends, LargestOf({l.a.x, l.a.y, l.b.x, l.b.y})});
+    lengths.push_back(len);
+    for (std::size_t k = 0; k + 1 < lengths.size(); ++k) {
+      const TPoint v = out[k].u;
+      if (std::fabs(Cross(v, e.u)) <=
+          std::max(kSineTol, kDigitsTol * ends / std::min(lengths[k], len)))
+        e.u = Dot(v, e.u) < 0 ? -v : v;
+    }
     add(e);
   }
   const auto addCircle = [&](const TConic& k) {
@@ -75,9 +91,11 @@ TTangentFrame FrameOf(std::vector<TTangentEntity>& entities,
     mid = mid + e.p * f.k / static_cast<double>(entities.size());
   f.ok = mid;
   f.tol = ScaledTol(s) * f.k;
+  f.scale = s * f.k;
   for (TTangentEntity& e : entities) {
     e.p = f.In(e.p);
     e.r = f.In(e.r);
+    e.len = f.In(e.len);
   }
   return f;
 }

@@ -16,21 +16,24 @@
 struct TTangentEntity {
   enum class Kind { Line, Circle, Point };
   Kind kind = Kind::Point;
-  TPoint p;      // a point of the line (its middle), the centre, the point
-  TPoint u;      // the line's unit direction (from its first end to its second)
-  double r = 0;  // the circle's radius; 0 for a line or a point
+  TPoint p;        // a point of the line (its middle), the centre, the point
+  TPoint u;        // the line's unit direction (from its first end to its second)
+  double r = 0;    // the circle's radius; 0 for a line or a point
+  double len = 0;  // the line's length as picked (how far its direction can be trusted)
 };
 
-// The first `count` of: the picked lines (of length kLengthTol or more), then the circles and
-// circular arcs of radius kLengthTol or more, then (withPoints) the given points among points 1
-// to 3; in the drawing's own coordinates.
+// The first `count` of: the picked lines (longer than kLengthTol), then the circles and
+// circular arcs of radius above kLengthTol, then (withPoints) the given points among points 1
+// to 3; in the drawing's own coordinates. A line as parallel to an earlier one as 15 digits of
+// their ends tell over the shorter (/R15's rule) takes that one's direction.
 std::vector<TTangentEntity> TangentEntities(const TInputs& in, std::size_t count, bool withPoints);
 
 // The frame: a point of the drawing p is (p - o) * k there, k a power of two.
 struct TTangentFrame {
   TPoint ok;  // o * k
   double k = 1;
-  double tol = 0;  // ScaledTol(S) in the frame
+  double tol = 0;    // ScaledTol(S) in the frame
+  double scale = 1;  // S in the frame, in [1, 2)
 
   TPoint In(TPoint p) const { return p * k - ok; }
   double In(double length) const { return length * k; }
