@@ -15,7 +15,6 @@
 #include <array>
 #include <cmath>
 
-#include "PointSet.h"
 #include "Tolerances.h"
 #include "Vec2.h"
 
@@ -110,8 +109,9 @@ std::vector<TVec3> Solve(const std::vector<TTangentEntity>& e, const std::array<
   const double dn = Norm3(d);
   // Parallel planes (as far as the digits tell): none, or one plane's worth.
   if (!(dn > std::max(kSineTol, p1.blur + p2.blur))) return {};
-  const double c = Dot3(p1.a, p2.a);
-  const TVec3 p0 = (1 / (dn * dn)) * ((p1.k - p2.k * c) * p1.a + (p2.k - p1.k * c) * p2.a);
+  // By cross products, not by the planes' cosine: nearly parallel planes lose their digits to
+  // 1 - cos^2, and the point with them, where these keep all but 1 / sin of them.
+  const TVec3 p0 = (1 / (dn * dn)) * (p1.k * Cross3(p2.a, d) + p2.k * Cross3(d, p1.a));
   d = (1 / dn) * d;
 
   // Where it meets the cone |x - c| = |rho + s r| of the circle kept: a t^2 + b t + cc = 0.
@@ -129,8 +129,13 @@ std::vector<TVec3> Solve(const std::vector<TTangentEntity>& e, const std::array<
   const double a = (lenD - std::fabs(d.z)) * (lenD + std::fabs(d.z));
   const double b = 2 * (Dot(e0, d2) - m0 * d.z);
   const double cc = (lenE - std::fabs(m0)) * (lenE + std::fabs(m0));
-  if (a == 0) {
-    if (b == 0) return {};
+  // The line runs along the cone (a is 0 as far as the planes' digits tell): its second root
+  // lies at infinity, the circle grown into a line (through two points on a line and touching
+  // it, say); a rounding would put it a world away. Where b is 0 as well, so is the first (two
+  // points on the line: none).
+  const double blur = 4 * (p1.blur + p2.blur);
+  if (std::fabs(a) <= blur) {
+    if (!(std::fabs(b) > blur * (lenE + std::fabs(m0)))) return {};
     return {at(-cc / b)};
   }
   // Where the line passes the cone within tol it touches it: one circle, at the closest pass.
@@ -222,13 +227,14 @@ TDrawing CirclesTangentToThree(const TInputs& in) {
   const std::vector<TTangentCircle> circles = ApolloniusCircles(e, f);
   for (const TTangentCircle& k : circles) d.Circle(f.Out(k.c), f.Out(k.r));
   std::vector<TPoint> pts;
-  TPointSet written(f.tol);
+  TTouchingPoints written;
   for (const TTangentEntity& x : e)
-    if (x.kind == Kind::Point) written.Insert(x.p);
+    if (x.kind == Kind::Point) written.Insert(x.p, f.tol);
   for (const TTangentCircle& k : circles)
     for (const TTangentEntity& x : e)
       if (x.kind != Kind::Point)
-        if (const TPoint t = TouchingPoint(x, k.c, k.r); written.Insert(t)) pts.push_back(f.Out(t));
+        if (const TPoint t = TouchingPoint(x, k.c, k.r); written.Insert(t, f.TolOn(k.c, k.r)))
+          pts.push_back(f.Out(t));
   // The series is begun only when it has a point: three points give none of their own.
   if (!pts.empty()) d.Points() = pts;
   return d;

@@ -28,5 +28,6 @@ std::vector<TTangentCircle> ApolloniusCircles(const std::vector<TTangentEntity>&
 // The three are the first three of the picked lines, the circles and circular arcs, and the
 // points the host gave (TangentEntities.h); fewer than three: nothing. The circles above; then,
 // when there are any, one series of their touching points, circle by circle and entity by
-// entity, none at a given point's own place, each once; no series when there is none.
+// entity, none at a given point's own place, each once (TTouchingPoints); no series when
+// there is none.
 TDrawing CirclesTangentToThree(const TInputs& in);

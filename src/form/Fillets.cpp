@@ -101,9 +101,10 @@ TDrawing FilletCircles(const TInputs& in) {
   for (const TPoint x : found) d.Circle(f.Out(x), radius);
   if (found.empty()) return d;  // no series without a point
   std::vector<TPoint>& pts = d.Points();
-  TPointSet touching(f.tol);
+  TTouchingPoints touching;
   for (const TPoint x : found)
     for (const TTangentEntity& entity : e)
-      if (const TPoint t = TouchingPoint(entity, x, r); touching.Insert(t)) pts.push_back(f.Out(t));
+      if (const TPoint t = TouchingPoint(entity, x, r); touching.Insert(t, f.TolOn(x, r)))
+        pts.push_back(f.Out(t));
   return d;
 }

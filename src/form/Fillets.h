@@ -13,6 +13,6 @@
 // are parallel (to kSineTol; lines as parallel as 15 digits tell are made so) none; the points of
 // one pair go along the first locus (a line in its direction, a circle counter-clockwise from angle
 // 0). Each centre X, once (within tol): the circle (X, R). Then one series of the touching points,
-// the first entity's and the second's of each circle in turn, each once. tol = ScaledTol(S), S the
-// largest absolute coordinate or radius of the two and R.
+// the first entity's and the second's of each circle in turn, each once (TTouchingPoints).
+// tol = ScaledTol(S), S the largest absolute coordinate or radius of the two and R.
 TDrawing FilletCircles(const TInputs& in);

@@ -8,9 +8,12 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "Inputs.h"
+#include "MyFunc.h"
+#include "Tolerances.h"
 #include "Vec2.h"
 
 struct TTangentEntity {
@@ -35,6 +38,13 @@ struct TTangentFrame {
   double tol = 0;    // ScaledTol(S) in the frame
   double scale = 1;  // S in the frame, in [1, 2)
 
+  // How sharply a point on the circle (x, rho) of the frame is placed: to tol, or to the digits
+  // of the circle's own numbers where it is larger than the drawing (a circle touching two
+  // entities where they touch each other comes out of a double root, to some 1e-13 of itself).
+  double TolOn(TPoint x, double rho) const {
+    return std::max(tol, kRelativeTol * (LargestOf({x.x + ok.x, x.y + ok.y}) + rho));
+  }
+
   TPoint In(TPoint p) const { return p * k - ok; }
   double In(double length) const { return length * k; }
   TPoint Out(TPoint q) const { return (q + ok) / k; }
@@ -45,6 +55,21 @@ struct TTangentFrame {
 // largest absolute coordinate or radius among them (at least 1), o the middle of the entities'
 // points. The entities are carried into it.
 TTangentFrame FrameOf(std::vector<TTangentEntity>& entities, std::initializer_list<double> lengths);
+
+// The touching points written, each once: a point is new unless it lies within its own
+// tolerance, or that of a point written, of one written.
+class TTouchingPoints {
+ public:
+  bool Insert(TPoint p, double tol) {
+    for (const auto& [q, qtol] : written_)
+      if (Distance(p, q) <= std::max(tol, qtol)) return false;
+    written_.push_back({p, tol});
+    return true;
+  }
+
+ private:
+  std::vector<std::pair<TPoint, double>> written_;  // at most some 24
+};
 
 // The point where the circle (x, rho) touches the entity: the foot of x on a line; on a circle
 // the end of its diameter through x that lies rho from x (the near end when the two touch from

@@ -1159,6 +1159,11 @@ def gap(ent, X, rho):
     return min(abs(d - rho - x), abs(d - abs(rho - x)))
 
 
+def on_tol(tol, X, rho):
+    """A point on the circle (X, rho) is as sharp as tol, or as the circle's own digits."""
+    return max(tol, 1e-12 * (max(abs(X[0]), abs(X[1])) + rho))
+
+
 def fillets(R, lines=(), circles=()):
     ents = fillet_entities(lines, circles)
     if len(ents) < 2:
@@ -1185,8 +1190,9 @@ def fillets(R, lines=(), circles=()):
     for X in centres:
         for ent in ents:
             T = touch_point(ent, X, R)
-            if all(math.hypot(T[0] - S[0], T[1] - S[1]) > tol for S in seen):
-                seen.append(T)
+            if all(math.hypot(T[0] - S[0], T[1] - S[1]) > max(t, on_tol(tol, X, R))
+                   for S, t in seen):
+                seen.append((T, on_tol(tol, X, R)))
                 out.append("pt " + nums(T))
     return out
 
@@ -1388,15 +1394,16 @@ def tangent_circles(lines=(), circles=(), points=()):
         out.append("ci " + nums([x, y, rho]))
     if not found:
         return out
-    seen = [e[1] for e in ents if e[0] == "point"]
+    seen = [(e[1], tol) for e in ents if e[0] == "point"]
     pts = []
     for key, rho, x, y in found:
         for e in ents:
             if e[0] == "point":
                 continue
             T = touch_point((e[0], e[1], unit(e[2]) if e[0] == "line" else e[2]), (x, y), rho)
-            if all(math.hypot(T[0] - S[0], T[1] - S[1]) > tol for S in seen):
-                seen.append(T)
+            if all(math.hypot(T[0] - S[0], T[1] - S[1]) > max(t, on_tol(tol, (x, y), rho))
+                   for S, t in seen):
+                seen.append((T, on_tol(tol, (x, y), rho)))
                 pts.append("pt " + nums(T))
     return out + (["bz", "pn9"] + pts if pts else [])
 
