@@ -1443,6 +1443,14 @@ tangent_case("point-on-a-line", lines=[(0.0, 0.0, 100.0, 0.0)], points=[(30.0, 0
 tangent_case("point-on-a-line-and-a-circle", lines=[(0.0, 0.0, 100.0, 0.0)],
              circles=[(60.0, 30.0, 10.0)], points=[(20.0, 0.0)],
              comment="circles touching the line at the point, and the circle")
+tangent_case("two-points-on-a-line", lines=[(0.0, 0.0, 100.0, 0.0)],
+             points=[(30.0, 0.0), (70.0, 0.0)], count=0,
+             comment="two points on a line: no circle through both touches it (the line itself "
+                     "is the one of infinite radius)")
+tangent_case("point-on-a-line-a-circle-touches", lines=[(0.0, 0.0, 100.0, 0.0)],
+             circles=[(50.0, 20.0, 20.0)], points=[(80.0, 0.0)], count=1,
+             comment="a circle touching the line and a point on the line: one circle, radius "
+                     "11.25; the second would be the line itself")
 tangent_case("equal-radii", circles=[(0.0, 0.0, 10.0), (60.0, 5.0, 10.0), (25.0, 70.0, 10.0)],
              count=8, comment="three circles of equal radius apart: eight circles")
 tangent_case("mutually-tangent", circles=[(0.0, 0.0, 10.0), (30.0, 0.0, 20.0), (0.0, 40.0, 30.0)],
