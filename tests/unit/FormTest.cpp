@@ -457,6 +457,8 @@ TEST_F(FormTest, ParameterPagePerSwitch) {
       {"/R12", {u"開始半径", u"半径増分", u"作図数"}, {u"100", u"10", u"2"}},
       {"/R13", {u"角度\uFF3B°\uFF3D", u"距離増分", u"作図数"}, {u"0", u"10", u"2"}},
       {"/R14", {u"角度［°］", u"距離増分", u"作図数"}, {u"0", u"10", u"2"}},
+      {"/R28", {u"半\u3000径"}, {u"100"}},
+      {"/R29", {u"半\u3000径"}, {u"10"}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.sw);
