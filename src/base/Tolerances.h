@@ -31,6 +31,10 @@ constexpr double kCornerTol = 1e-12;
 // (kDigitsTol).
 constexpr double kRelativeTol = 1e-12;
 constexpr double kDigitsTol = 1e-14;
+// How closely a circle found to touch lines, circles and points (every solution of a tangency
+// problem) must touch each of them, relative to the drawing's scale: a root of the algebra that
+// strays further is no solution (a rounding that only looks like one, far out).
+constexpr double kTangencyTol = 1e-9;
 // How closely a length along a curve is summed, relative to the curve's size: well below what
 // the points written from it may carry.
 constexpr double kQuadratureTol = 1e-14;

@@ -4,9 +4,12 @@
 #include <cmath>
 
 #include "AngleParts.h"
+#include "Apollonius.h"
+#include "CircleConstructions.h"
 #include "Commands.h"
 #include "DirectionTangents.h"
 #include "DrawingWriter.h"
+#include "Fillets.h"
 #include "IntersectionPoints.h"
 #include "Normals.h"
 #include "Offsets.h"
@@ -158,6 +161,27 @@ const TConstruction kConstructions[] = {
      TNeeds::TwoLines,
      AngleParts,
      {IntField(u"分割数", &TForm1::c26_n, 3, IsDivisionCount)}},
+    {u"/R27", TSwitchArg::None, u"2点を直径とする円",
+     "the circle on points 1 and 2 as its diameter", TNeeds::Nothing, CircleOnDiameter},
+    {u"/R28",
+     TSwitchArg::None,
+     u"2点を通る半径指定の円（半径を入力）",
+     "the circles of radius R through points 1 and 2 (R asked)",
+     TNeeds::Nothing,
+     CirclesOfRadiusThroughTwoPoints,
+     {FloatField(u"半　径", &TForm1::c28_r, 100, IsLength)}},
+    {u"/R29",
+     TSwitchArg::None,
+     u"2つの線・円に接する半径指定の円（半径を入力）",
+     "the circles of radius R tangent to the first two picked lines and circles, and where they "
+     "touch (R asked)",
+     TNeeds::Nothing,
+     FilletCircles,
+     {FloatField(u"半　径", &TForm1::c29_r, 10, IsLength)}},
+    {u"/R30", TSwitchArg::None, u"3つの線・円・点に接する円",
+     "every circle tangent to the first three picked lines, circles and given points, and where "
+     "they touch",
+     TNeeds::Nothing, CirclesTangentToThree},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "Mathx.h"
 #include "MyFunc.h"
+#include "PolyRoots.h"
 #include "Tolerances.h"
 
 namespace {
@@ -226,49 +227,9 @@ std::vector<TPoint> CircleCircle(const TConic& a, const TConic& b, double tol) {
 
 // ---- any two conics ----
 
-// c[0] + c[1] u + ... + c[n] u^n.
-double Poly(const double* c, int n, double u) {
-  double v = c[n];
-  for (int i = n - 1; i >= 0; --i) v = v * u + c[i];
-  return v;
-}
-
 // How closely a root of the polynomial in u = tan(t/2) is found: t = 2 atan(u) moves by at most
 // twice as much, so a point by a few units of the last place of the radius.
 constexpr double kRootWidth = 1e-16;
-
-// A root of the polynomial in [lo, hi], where its values at the ends differ in sign (or one is 0).
-double Bisect(const double* c, int n, double lo, double hi) {
-  const double flo = Poly(c, n, lo);
-  if (flo == 0) return lo;
-  if (Poly(c, n, hi) == 0) return hi;
-  while (hi - lo > kRootWidth) {
-    const double mid = lo + (hi - lo) / 2;
-    if (mid <= lo || mid >= hi) break;
-    const double fm = Poly(c, n, mid);
-    if (fm == 0) return mid;
-    if ((fm < 0) == (flo < 0)) {
-      lo = mid;
-    } else {
-      hi = mid;
-    }
-  }
-  return lo + (hi - lo) / 2;
-}
-
-// The roots of the polynomial between consecutive cuts, on each of which it is monotone: at most
-// one in each piece, found wherever the sign changes.
-std::vector<double> PieceRoots(const double* c, int n, const std::vector<double>& cuts) {
-  std::vector<double> roots;
-  for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
-    const double f0 = Poly(c, n, cuts[i]), f1 = Poly(c, n, cuts[i + 1]);
-    if (f0 == 0 || f1 == 0 || (f0 < 0) != (f1 < 0)) {
-      const double r = Bisect(c, n, cuts[i], cuts[i + 1]);
-      if (roots.empty() || roots.back() != r) roots.push_back(r);
-    }
-  }
-  return roots;
-}
 
 // Each half turn reaches a little into the other (u = tan(t/2) up to this, t up to 102.5 degrees
 // from its middle), so that every place of the curve lies inside one of them: a turning point
@@ -340,7 +301,7 @@ std::vector<TPoint> ConicConic(const TConic& a, const TConic& b, double tol) {
     std::vector<double> cuts{-kHalfReach};
     AddQuadraticRoots(dq[1], 2 * dq[2], 3 * dq[3], cuts);
     cuts.push_back(kHalfReach);
-    const std::vector<double> turns = PieceRoots(dq, 3, cuts);
+    const std::vector<double> turns = PieceRoots(dq, 3, cuts, kRootWidth);
     std::vector<double> cuts1{-kHalfReach};
     for (const double u : turns)
       if (u > cuts1.back() && u < kHalfReach) cuts1.push_back(u);
@@ -360,7 +321,7 @@ std::vector<TPoint> ConicConic(const TConic& a, const TConic& b, double tol) {
     add(-kHalfReach, 2);
     add(kHalfReach, 2);
     for (const double u : turns) add(u, 0);
-    for (const double u : PieceRoots(q, 4, cuts1)) add(u, 1);
+    for (const double u : PieceRoots(q, 4, cuts1, kRootWidth)) add(u, 1);
   }
   std::sort(events.begin(), events.end(),
             [](const TEvent& l, const TEvent& r) { return l.t < r.t; });

@@ -11,12 +11,12 @@ constexpr int kMaxDegree = 8;
 // stops earlier, when the middle is one of the ends.
 constexpr int kMaxHalvings = 1100;
 
-// A root in [lo, hi], whose ends differ in sign or one of which is a root.
-double Bisect(const double* c, int n, double lo, double hi) {
+// A root in [lo, hi], whose ends differ in sign or one of which is a root, to `width`.
+double Bisect(const double* c, int n, double lo, double hi, double width) {
   const double flo = PolyValue(c, n, lo);
   if (flo == 0) return lo;
   if (PolyValue(c, n, hi) == 0) return hi;
-  for (int i = 0; i < kMaxHalvings; ++i) {
+  for (int i = 0; i < kMaxHalvings && hi - lo > width; ++i) {
     const double mid = lo + (hi - lo) / 2;
     if (mid <= lo || mid >= hi) break;
     const double fm = PolyValue(c, n, mid);
@@ -38,12 +38,13 @@ double PolyValue(const double* c, int n, double u) {
   return v;
 }
 
-std::vector<double> PieceRoots(const double* c, int n, const std::vector<double>& cuts) {
+std::vector<double> PieceRoots(const double* c, int n, const std::vector<double>& cuts,
+                               double width) {
   std::vector<double> roots;
   for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
     const double f0 = PolyValue(c, n, cuts[i]), f1 = PolyValue(c, n, cuts[i + 1]);
     if (f0 == 0 || f1 == 0 || (f0 < 0) != (f1 < 0)) {
-      const double r = Bisect(c, n, cuts[i], cuts[i + 1]);
+      const double r = Bisect(c, n, cuts[i], cuts[i + 1], width);
       if (roots.empty() || roots.back() != r) roots.push_back(r);
     }
   }

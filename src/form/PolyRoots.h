@@ -15,5 +15,7 @@ double PolyValue(const double* c, int n, double u);
 std::vector<double> PolyRoots(const double* c, int n, double lo, double hi);
 
 // The roots of the polynomial on the pieces between consecutive `cuts` (ascending), on each of
-// which it is monotone: one where the ends differ in sign or one end is a root.
-std::vector<double> PieceRoots(const double* c, int n, const std::vector<double>& cuts);
+// which it is monotone: one where the ends differ in sign or one end is a root, bisected until
+// the piece left is `width` wide or less (0: to the last bit).
+std::vector<double> PieceRoots(const double* c, int n, const std::vector<double>& cuts,
+                               double width = 0);

@@ -70,6 +70,8 @@ class TForm1 {
   double c25_d = 10;
   int c25_n = 1;
   int c26_n = 3;
+  double c28_r = 100;
+  double c29_r = 10;
 
   // ---- the window (Form1) and its controls ----
   std::u16string Caption;  // "w326 - 補助線の作図"

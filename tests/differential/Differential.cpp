@@ -245,6 +245,8 @@ std::vector<std::u16string> Construction(Rng& r, const TConstruction& row) {
   f.c25_d = Num(NumberText(r, 100));
   f.c25_n = r.Int(1, 6);
   f.c26_n = r.Int(2, 12);
+  f.c28_r = Num(Positive(r, 0.01, 1000));
+  f.c29_r = Num(Positive(r, 0.01, 200));
   if (!row.ShowsPage() || RejectedField(row, MakeInputs(f, row).fields) < 0)
     RunConstruction(f, row);  // as start-up or OK runs it
   const TJGdata& jg = *f.JG;

@@ -36,7 +36,7 @@ const char kHostTwoLines[] =
 
 const std::vector<std::string> kDefaultDat = {"50", "50", "-1",  "-1", "0", "-1", "100", "1",
                                               "0",  "2",  "100", "10", "2", "0",  "10",  "2",
-                                              "0",  "10", "2",   "10", "1", "3"};
+                                              "0",  "10", "2",   "10", "1", "3", "100", "10"};
 
 std::u16string U16(const std::string& s) {
   return Utf8ToUtf16(s);
@@ -506,6 +506,8 @@ TEST_F(FormTest, ParameterPagePerSwitch) {
       {"/R14", {u"角度［°］", u"距離増分", u"作図数"}, {u"0", u"10", u"2"}},
       {"/R25", {u"距離", u"作図数"}, {u"10", u"1"}},
       {"/R26", {u"分割数"}, {u"3"}},
+      {"/R28", {u"半\u3000径"}, {u"100"}},
+      {"/R29", {u"半\u3000径"}, {u"10"}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.sw);
@@ -609,6 +611,11 @@ TEST_F(FormTest, OkTestsEachParameter) {
       {"/R26", {"10000"}, true, ParamsWith({{22, "10000"}}), kHostTwoLines},
       {"/R26", {"10001"}, false, ParamsWith({{22, "10001"}}), kHostTwoLines},
       {"/R26", {"4"}, false, ParamsWith({{22, "4"}})},
+      {"/R28", {"50"}, true, ParamsWith({{23, "50"}})},
+      {"/R28", {"1e-10"}, false, ParamsWith({{23, "1E-10"}})},
+      {"/R28", {"-5"}, false, ParamsWith({{23, "-5"}})},
+      {"/R29", {"2e-10"}, true, ParamsWith({{24, "2E-10"}})},
+      {"/R29", {"0"}, false, ParamsWith({{24, "0"}})},
   };
   for (const OkRow& r : rows) {
     SCOPED_TRACE(std::string(r.sw) + " " + r.edits[0]);
@@ -674,10 +681,16 @@ TEST_F(FormTest, SettingsFileForms) {
   const Row rows[] = {
       {"five lines", "10\r\n20\r\n3\r\n4\r\n5\r\n",
        DatWith({{1, "10"}, {2, "20"}, {3, "3"}, {4, "4"}, {5, "5"}})},
-      {"a line too many, no BOM", Crlf(DatWith({{22, "7"}})) + "extra\r\n", DatWith({{22, "7"}})},
+      {"a line too many, no BOM", Crlf(DatWith({{24, "7"}})) + "extra\r\n", DatWith({{24, "7"}})},
       // The earlier version's 19 lines: the later pages' fields keep their defaults.
       {"19 lines", Crlf(FirstLines(DatWith({{12, "-5"}, {19, "7"}}), 19)),
        DatWith({{12, "-5"}, {19, "7"}})},
+      {"19 lines, the last changed", Crlf(std::vector<std::string>(19, "3")),
+       [] {
+         std::vector<std::string> l(19, "3");
+         l.insert(l.end(), kDefaultDat.begin() + 19, kDefaultDat.end());
+         return l;
+       }()},
       {"lone CR", "-5\r-6\r", DatWith({{1, "-5"}, {2, "-6"}})},
       {"malformed lines", "x\n\n1.5\n0x1F\n$a\n-0\n1e\n.5\n5.\n",
        DatWith({{1, "0"},

@@ -297,7 +297,7 @@ const std::string kDrawing =
 // A settings file that differs from the defaults everywhere.
 const std::string kSettings =
     "120\r\n80\r\n3\r\n4\r\n2\r\n15\r\n25\r\n1\r\n0\r\n4\r\n50\r\n5\r\n3\r\n30\r\n20\r\n3\r\n45\r\n"
-    "12\r\n2\r\n7.5\r\n2\r\n4\r\n";
+    "12\r\n2\r\n7.5\r\n2\r\n4\r\n75\r\n6\r\n";
 
 bool CanRunTools() {
   return fs::exists(BuildDir() / "w326") && fs::exists(BuildDir() / "jgtool");
@@ -469,20 +469,23 @@ TEST(Hostile, AbsurdSettings) {
       std::vector<std::string>(SettingsLines(), small),
       // Doubles at the ends of their range, and beyond
       {"0",     "0", "0",     "0",     "0", "0",      "1e308",  "1e308", "1e308", "2", "1e308",
-       "1e308", "3", "1e308", "1e308", "3", "-1e308", "-1e308", "3",     "1e308", "3", "3"},
+       "1e308", "3", "1e308", "1e308", "3", "-1e308", "-1e308", "3",     "1e308", "3", "3",
+       "1e308", "1e308"},
       {"0",      "0", "0",     "0",      "0", "0",      "1e400", "1e-400", "-1e400", "2", "1e400",
-       "-1e400", "3", "1e400", "1e-320", "3", "-1e400", "1e400", "3",      "-1e400", "3", "3"},
+       "-1e400", "3", "1e400", "1e-320", "3", "-1e400", "1e400", "3",      "-1e400", "3", "3",
+       "1e-400", "1e400"},
       // negative counts, off-screen positions, layers and line types off every list
       {"-100000", "100000", "-7",   "99",  "-3", "-30",   "-5",  "-0.5", "-725", "-1", "-100",
-       "-10",     "-2",     "-725", "-10", "-1", "-1e20", "-10", "0",    "-10",  "-1", "-3"},
+       "-10",     "-2",     "-725", "-10", "-1", "-1e20", "-10", "0",    "-10",  "-1", "-3",
+       "-100",    "-1e-300"},
       // the largest counts allowed, with steps that go nowhere
       {"50",   "50",     "15",     "15",      "50",    "30000", "1e-300", "1e300",
        "1e20", "10000",  "1e-300", "-1e-300", "10000", "1e17",  "1e-300", "10000",
-       "1e17", "-1e300", "10000",  "1e-300",  "10000", "10000"},
+       "1e17", "-1e300", "10000",  "1e-300",  "10000", "10000", "1e300",  "1e-300"},
   };
   for (std::size_t i = 0; i < files.size(); ++i) {
-    for (const char* sw :
-         {"/R1", "/R4", "/R10", "/R11", "/R12", "/R13", "/R14", "/R25", "/R26", ""}) {
+    for (const char* sw : {"/R1", "/R4", "/R10", "/R11", "/R12", "/R13", "/R14", "/R25", "/R26",
+                           "/R28", "/R29", ""}) {
       SCOPED_TRACE("settings " + std::to_string(i) + ", " + (*sw ? sw : "no argument"));
       ToolFolder f;
       WriteFile(f / kTemp, kDrawing);

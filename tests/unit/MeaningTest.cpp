@@ -1126,6 +1126,423 @@ TEST(Meaning, AnAngleInTenThousandParts) {
   }
 }
 
+// ---- "/R27" and "/R28": circles through points 1 and 2 ----
+
+TEST(Meaning, CirclesThroughTwoPointsPassThroughThem) {
+  for (const TScale& sc : kScales) {
+    for (const double a : kAngles) {
+      for (const double len : {1e-3, 1.0, 5e4}) {
+        SCOPED_TRACE(std::string(sc.what) + ", angle " + Exact(a) + ", points " + Exact(len) +
+                     " apart");
+        const TPoint p1 = Origin(sc) + TPoint{-3, 4}, p2 = p1 + len * Dir(a);
+        const std::vector<std::string> host = {"hp1 " + Pt(p1), "hp2 " + Pt(p2)};
+        const double tol = Tol(ScaleOf(p1) + len);
+        const TAnswer r27 = Answer("/R27", host);
+        ASSERT_EQ(r27.circles.size(), 1u) << Show(r27);
+        const TArcIn& k = r27.circles[0];
+        // Through both, and they lie at the ends of a diameter.
+        EXPECT_NEAR(Distance(k.c, p1), k.r, tol);
+        EXPECT_NEAR(Distance(k.c, p2), k.r, tol);
+        EXPECT_NEAR(2 * k.r, len, tol);
+        // Radii well above half the distance, a hair above it (within the tolerance of it: the
+        // one circle on the diameter) and below it.
+        const struct {
+          double r;
+          std::size_t count;
+        } radii[] = {{len, 2}, {len * 0.5 + Tol(ScaleOf(p1)) / 20, 1}, {len * 0.4, 0}};
+        for (const auto& rr : radii) {
+          SCOPED_TRACE("/R28, R " + Exact(rr.r));
+          const TAnswer r28 = Answer("/R28", host, "", [&](TForm1& f) { f.c28_r = rr.r; });
+          ASSERT_EQ(r28.circles.size(), rr.count) << Show(r28);
+          for (const TArcIn& c : r28.circles) {
+            EXPECT_EQ(c.r, rr.r);
+            EXPECT_NEAR(Distance(c.c, p1), c.r, tol) << "misses point 1";
+            EXPECT_NEAR(Distance(c.c, p2), c.r, tol) << "misses point 2";
+          }
+          if (rr.count == 2) {
+            EXPECT_GT(Distance(r28.circles[0].c, r28.circles[1].c), len) << "one circle twice";
+            // The first left of the way from point 1 to point 2.
+            EXPECT_GT(Cross(p2 - p1, r28.circles[0].c - p1), 0);
+          }
+        }
+      }
+    }
+  }
+}
+
+// ---- "/R29" and "/R30": circles touching lines, circles and points ----
+
+// What a circle is to touch: the endless line through a and b, the circle about a of radius r,
+// the point a.
+struct TTouched {
+  enum Kind { Line, Circle, Point } kind;
+  TPoint a, b;
+  double r = 0;
+};
+
+TTouched LineThrough(TPoint a, TPoint b) {
+  return {TTouched::Line, a, b, 0};
+}
+TTouched CircleAt(TPoint c, double r) {
+  return {TTouched::Circle, c, {}, r};
+}
+TTouched PointAt(TPoint p) {
+  return {TTouched::Point, p, {}, 0};
+}
+
+// The host's records of the entities: lines and circles as picked, points as points 1 to 3.
+std::vector<std::string> HostOf(const std::vector<TTouched>& ents) {
+  std::vector<std::string> host;
+  int point = 0;
+  for (const TTouched& e : ents) {
+    if (e.kind == TTouched::Line) host.push_back(LineRec(e.a, e.b));
+    if (e.kind == TTouched::Circle) host.push_back(CircleRec(e.a, e.r));
+    if (e.kind == TTouched::Point) host.push_back("hp" + std::to_string(++point) + " " + Pt(e.a));
+  }
+  return host;
+}
+
+double ScaleOf(const std::vector<TTouched>& ents) {
+  double s = 0;
+  for (const TTouched& e : ents) s = std::max({s, ScaleOf(e.a), ScaleOf(e.b), e.r});
+  return s;
+}
+
+// How far the circle (c, rho) is from touching the entity, in the nearer of the ways it may.
+double TouchMiss(const TTouched& e, TPoint c, double rho) {
+  if (e.kind == TTouched::Line) return std::fabs(DistToCarrier(c, {e.a, e.b}) - rho);
+  const double d = Distance(c, e.a);
+  return std::min(std::fabs(d - (rho + e.r)), std::fabs(d - std::fabs(rho - e.r)));
+}
+
+// How far p lies off the entity (the line endless).
+double OffEntity(const TTouched& e, TPoint p) {
+  if (e.kind == TTouched::Line) return DistToCarrier(p, {e.a, e.b});
+  return std::fabs(Distance(p, e.a) - e.r);
+}
+
+// What an answer of circles touching `ents` means: each circle touches each entity, no circle
+// is written twice or is one of the given circles, and the points are the touching points: for
+// each circle and each line or circle a point on both, every point on a circle and an entity,
+// none twice and none at a given point. `entTol` is the entities' own (what tells two circles
+// or points apart); a circle far out (the fillet of lines a hair out of parallel) touches to the
+// digits of its own numbers.
+void ExpectTouchingAnswer(const TAnswer& ans, const std::vector<TTouched>& ents, std::size_t count,
+                          double entTol) {
+  ASSERT_EQ(ans.circles.size(), count) << Show(ans);
+  double tol = entTol;
+  for (const TArcIn& k : ans.circles) tol = std::max(tol, Tol(ScaleOf(k.c) + k.r));
+  for (std::size_t i = 0; i < ans.circles.size(); ++i) {
+    const TArcIn& k = ans.circles[i];
+    SCOPED_TRACE("circle " + std::to_string(i) + ": " + Pt(k.c) + " " + Exact(k.r));
+    EXPECT_GT(k.r, tol);
+    for (std::size_t j = 0; j < ents.size(); ++j) {
+      const TTouched& e = ents[j];
+      EXPECT_LE(TouchMiss(e, k.c, k.r), tol) << "does not touch entity " << j;
+      if (e.kind == TTouched::Circle) {
+        EXPECT_FALSE(Distance(k.c, e.a) <= entTol && std::fabs(k.r - e.r) <= entTol)
+            << "a given circle drawn again";
+      }
+      if (e.kind == TTouched::Point) continue;
+      // Where it touches at a given point, that point is there already.
+      bool touching = false;
+      for (const TTouched& g : ents)
+        touching = touching || (g.kind == TTouched::Point && OffEntity(e, g.a) <= tol &&
+                                std::fabs(Distance(g.a, k.c) - k.r) <= tol);
+      for (const TPoint p : ans.points)
+        touching = touching || (OffEntity(e, p) <= tol && std::fabs(Distance(p, k.c) - k.r) <= tol);
+      EXPECT_TRUE(touching) << "no point where it touches entity " << j;
+    }
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_FALSE(Distance(k.c, ans.circles[j].c) <= entTol &&
+                   std::fabs(k.r - ans.circles[j].r) <= entTol)
+          << "the same circle as circle " << j;
+  }
+  for (std::size_t i = 0; i < ans.points.size(); ++i) {
+    const TPoint p = ans.points[i];
+    SCOPED_TRACE("point " + std::to_string(i) + ": " + Pt(p));
+    bool onCircle = false, onEntity = false;
+    for (const TArcIn& k : ans.circles)
+      onCircle = onCircle || std::fabs(Distance(p, k.c) - k.r) <= tol;
+    for (const TTouched& e : ents) {
+      if (e.kind == TTouched::Point) {
+        EXPECT_GT(Distance(p, e.a), entTol) << "a given point written again";
+      } else {
+        onEntity = onEntity || OffEntity(e, p) <= tol;
+      }
+    }
+    EXPECT_TRUE(onCircle) << "on no circle";
+    EXPECT_TRUE(onEntity) << "on no entity";
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_GT(Distance(p, ans.points[j]), entTol) << "the same point as point " << j;
+  }
+}
+
+// The entities of a configuration drawn in its own frame, turned by `deg` and moved to `at`.
+std::vector<TTouched> Placed(std::vector<TTouched> ents, TPoint at, double deg) {
+  for (TTouched& e : ents) {
+    e.a = at + Rotate(e.a, deg);
+    e.b = at + Rotate(e.b, deg);
+  }
+  return ents;
+}
+
+struct TTouchCase {
+  const char* what;
+  std::vector<TTouched> ents;
+  std::size_t count;
+};
+
+TEST(Meaning, FilletsTouchBothEntities) {
+  const double R = 10;
+  const TTouchCase cases[] = {
+      {"crossing lines", {LineThrough({0, 0}, {200, 0}), LineThrough({50, -50}, {150, 100})}, 4},
+      {"lines at a hair", {LineThrough({0, 0}, {200, 0}), LineThrough({0, 5}, {200, 5.001})}, 4},
+      {"parallel lines", {LineThrough({0, 0}, {200, 0}), LineThrough({0, 50}, {200, 50})}, 0},
+      {"parallel lines 2R apart",
+       {LineThrough({0, 0}, {200, 0}), LineThrough({9, 20}, {1, 20})},
+       0},
+      {"a line through a circle", {LineThrough({0, 0}, {200, 0}), CircleAt({100, 15}, 40)}, 8},
+      {"a line touching a circle", {LineThrough({0, 0}, {200, 0}), CircleAt({100, 40}, 40)}, 4},
+      {"a line 15 from a circle", {LineThrough({0, 0}, {200, 0}), CircleAt({100, 45}, 30)}, 2},
+      {"a circle, then a line", {CircleAt({100, 15}, 40), LineThrough({0, 0}, {200, 0})}, 8},
+      {"circles apart", {CircleAt({0, 0}, 50), CircleAt({105, 0}, 40)}, 2},
+      {"circles crossing", {CircleAt({0, 0}, 50), CircleAt({70, 10}, 40)}, 6},
+      {"circles touching", {CircleAt({0, 0}, 50), CircleAt({90, 0}, 40)}, 4},
+      {"a circle inside touching", {CircleAt({0, 0}, 50), CircleAt({20, 0}, 30)}, 4},
+      {"a small circle", {CircleAt({0, 0}, 50), CircleAt({30, 20}, 4)}, 4},
+      {"concentric circles", {CircleAt({0, 0}, 50), CircleAt({0, 0}, 20)}, 0},
+  };
+  for (const TScale& sc : kScales) {
+    for (const double a : kAngles) {
+      for (const TTouchCase& c : cases) {
+        SCOPED_TRACE(std::string(sc.what) + ", angle " + Exact(a) + ", " + c.what);
+        const std::vector<TTouched> ents = Placed(c.ents, Origin(sc), a);
+        const TAnswer ans = Answer("/R29", HostOf(ents), "", [&](TForm1& f) { f.c29_r = R; });
+        ExpectTouchingAnswer(ans, ents, c.count, Tol(ScaleOf(ents) + R));
+        for (const TArcIn& k : ans.circles) EXPECT_EQ(k.r, R);
+        // Two for each, shared where two fillets touch an entity at one place.
+        EXPECT_LE(ans.points.size(), 2 * c.count);
+      }
+    }
+  }
+}
+
+// Every circle touching the three, found by search alone: for each way of touching each entity
+// (a line from the left or the right, a circle from outside, holding it or inside it, a point)
+// the centre is where the three radii it asks for agree, g0(x) = g1(x) = g2(x) > 0; Newton's
+// method in long double from every node of a grid over the drawing finds the roots. No algebra
+// of the construction's: it checks that no solution is missed and none is made up.
+std::vector<TArcIn> SearchedCircles(const std::vector<TTouched>& ents) {
+  using LD = long double;
+  struct TWay {
+    const TTouched* e;
+    int kind;  // line: +1 left, -1 right; circle: 0 outside, 1 holding, 2 inside; point: 0
+  };
+  // The radius a way of touching asks of a circle about (x, y), and its gradient.
+  const auto radius = [](const TWay& w, LD x, LD y, LD& gx, LD& gy) -> LD {
+    const TTouched& e = *w.e;
+    if (e.kind == TTouched::Line) {
+      const LD ux = LD(e.b.x) - e.a.x, uy = LD(e.b.y) - e.a.y, n = std::sqrt(ux * ux + uy * uy);
+      gx = -w.kind * uy / n, gy = w.kind * ux / n;
+      return w.kind * (ux * (y - e.a.y) - uy * (x - e.a.x)) / n;
+    }
+    const LD dx = x - e.a.x, dy = y - e.a.y, d = std::sqrt(dx * dx + dy * dy);
+    const LD sign = w.kind == 2 ? -1 : 1;
+    gx = d > 0 ? sign * dx / d : 0, gy = d > 0 ? sign * dy / d : 0;
+    if (e.kind == TTouched::Point) return d;
+    return w.kind == 0 ? d - e.r : w.kind == 1 ? d + e.r : e.r - d;
+  };
+  const auto kindsOf = [](const TTouched& e) {
+    return e.kind == TTouched::Line     ? std::vector<int>{1, -1}
+           : e.kind == TTouched::Circle ? std::vector<int>{0, 1, 2}
+                                        : std::vector<int>{0};
+  };
+  double s = 1, cx = 0, cy = 0;
+  for (const TTouched& e : ents) {
+    s = std::max({s, Distance(e.a, ents[0].a) + e.r, Distance(e.b, ents[0].a)});
+    cx += e.a.x / ents.size(), cy += e.a.y / ents.size();
+  }
+  std::vector<TArcIn> found;
+  for (const int k0 : kindsOf(ents[0]))
+    for (const int k1 : kindsOf(ents[1]))
+      for (const int k2 : kindsOf(ents[2])) {
+        const TWay w[3] = {{&ents[0], k0}, {&ents[1], k1}, {&ents[2], k2}};
+        const int n = 40;
+        for (int i = 0; i <= n; ++i)
+          for (int j = 0; j <= n; ++j) {
+            LD x = cx + 10 * s * (2.0L * i / n - 1), y = cy + 10 * s * (2.0L * j / n - 1);
+            LD f0 = 0, f1 = 0, rho = 0;
+            for (int it = 0; it < 80; ++it) {
+              LD g[3][2];
+              LD r[3];
+              for (int k = 0; k < 3; ++k) r[k] = radius(w[k], x, y, g[k][0], g[k][1]);
+              rho = r[0], f0 = r[0] - r[1], f1 = r[0] - r[2];
+              const LD a = g[0][0] - g[1][0], b = g[0][1] - g[1][1];
+              const LD c = g[0][0] - g[2][0], d = g[0][1] - g[2][1];
+              const LD det = a * d - b * c;
+              if (det == 0) break;
+              const LD dx = (f0 * d - b * f1) / det, dy = (a * f1 - c * f0) / det;
+              x -= dx, y -= dy;
+              if (std::fabs(dx) + std::fabs(dy) < 1e-18L * s) break;
+            }
+            // Far out the radii differ by less than their digits: a run that went there found
+            // nothing (every solution here lies within a few sizes of the drawing).
+            if (!(std::fabs(f0) + std::fabs(f1) <= 1e-12L * s) || !(rho > 1e-9L * s) ||
+                !(rho < 1e3L * s))
+              continue;
+            const TArcIn k{{double(x), double(y)}, double(rho)};
+            bool known = false;
+            for (const TTouched& e : ents)
+              known = known || (e.kind == TTouched::Circle && Distance(k.c, e.a) <= 1e-6 * s &&
+                                std::fabs(k.r - e.r) <= 1e-6 * s);
+            for (const TArcIn& o : found)
+              known = known || (Distance(k.c, o.c) <= 1e-6 * s && std::fabs(k.r - o.r) <= 1e-6 * s);
+            if (!known) found.push_back(k);
+          }
+      }
+  return found;
+}
+
+// The circles of the answer and the expected ones pair off, centre and radius within tol.
+void ExpectSameCircles(const std::vector<TArcIn>& got, const std::vector<TArcIn>& want, double tol,
+                       const char* what) {
+  EXPECT_EQ(got.size(), want.size()) << what;
+  for (const TArcIn& w : want) {
+    int near = 0;
+    for (const TArcIn& g : got) near += Distance(g.c, w.c) <= tol && std::fabs(g.r - w.r) <= tol;
+    EXPECT_EQ(near, 1) << what << ": circle " << Pt(w.c) << " " << Exact(w.r);
+  }
+}
+
+// The incircle and the three excircles of the triangle the three lines make.
+std::vector<TArcIn> InAndExcircles(const std::vector<TTouched>& l) {
+  const auto meet = [](const TTouched& p, const TTouched& q) {
+    const TPoint u = p.b - p.a, v = q.b - q.a;
+    return p.a + (Cross(q.a - p.a, v) / Cross(u, v)) * u;
+  };
+  const TPoint A = meet(l[1], l[2]), B = meet(l[2], l[0]), C = meet(l[0], l[1]);
+  const double a = Distance(B, C), b = Distance(C, A), c = Distance(A, B);
+  const double area = std::fabs(Cross(B - A, C - A)) / 2, half = (a + b + c) / 2;
+  return {{(a * A + b * B + c * C) / (a + b + c), area / half},
+          {(-a * A + b * B + c * C) / (-a + b + c), area / (half - a)},
+          {(a * A - b * B + c * C) / (a - b + c), area / (half - b)},
+          {(a * A + b * B - c * C) / (a + b - c), area / (half - c)}};
+}
+
+TEST(Meaning, CirclesTangentToThreeTouchAllThreeAndAreAll) {
+  const TTouched x0 = LineThrough({0, 0}, {100, 0});
+  const TTouchCase cases[] = {
+      {"a triangle", {x0, LineThrough({100, 0}, {0, 75}), LineThrough({0, 75}, {0, 0})}, 4},
+      {"two parallel lines",
+       {x0, LineThrough({100, 40}, {0, 40}), LineThrough({10, -20}, {40, 20})},
+       2},
+      {"three parallel lines",
+       {x0, LineThrough({0, 40}, {100, 40}), LineThrough({0, -30}, {100, -30})},
+       0},
+      {"three lines through a point",
+       {x0, LineThrough({0, 0}, {0, 50}), LineThrough({-30, -40}, {60, 80})},
+       0},
+      {"three points", {PointAt({20, 30}), PointAt({110, 50}), PointAt({70, 110})}, 1},
+      {"three points on a line", {PointAt({0, 0}), PointAt({30, 40}), PointAt({60, 80})}, 0},
+      {"a point on a line", {x0, PointAt({30, 0}), PointAt({50, 20})}, 1},
+      {"a point on a line, and a circle", {x0, CircleAt({60, 30}, 10), PointAt({20, 0})}, 2},
+      {"equal radii", {CircleAt({0, 0}, 10), CircleAt({60, 5}, 10), CircleAt({25, 70}, 10)}, 8},
+      {"circles touching each other",
+       {CircleAt({0, 0}, 10), CircleAt({30, 0}, 20), CircleAt({0, 40}, 30)},
+       2},
+      {"collinear centres",
+       {CircleAt({0, 0}, 10), CircleAt({50, 0}, 15), CircleAt({120, 0}, 20)},
+       8},
+      {"circles apart", {CircleAt({0, 0}, 10), CircleAt({60, 0}, 20), CircleAt({20, 70}, 15)}, 8},
+      {"a line and two circles", {x0, CircleAt({20, 30}, 10), CircleAt({70, 40}, 15)}, 8},
+      {"a circle between parallel lines",
+       {x0, LineThrough({0, 40}, {100, 40}), CircleAt({50, 20}, 10)},
+       4},
+      {"a line, a circle and a point",
+       {LineThrough({0, 0}, {30, 40}), CircleAt({60, 10}, 15), PointAt({70, 60})},
+       4},
+      {"a circle touching one of two parallel lines",
+       {x0, LineThrough({0, 80}, {100, 80}), CircleAt({50, 20}, 20)},
+       3},
+      {"two circles touching, and a point",
+       {CircleAt({0, 0}, 20), CircleAt({50, 0}, 30), PointAt({10, 40})},
+       3},
+  };
+  for (const TTouchCase& c : cases) {
+    // Every solution, by search, where the drawing is simplest.
+    const std::vector<TArcIn> searched = SearchedCircles(c.ents);
+    EXPECT_EQ(searched.size(), c.count) << c.what << ": the search";
+    for (const TScale& sc : kScales) {
+      for (const double a : kAngles) {
+        SCOPED_TRACE(std::string(sc.what) + ", angle " + Exact(a) + ", " + c.what);
+        const std::vector<TTouched> ents = Placed(c.ents, Origin(sc), a);
+        const TAnswer ans = Answer("/R30", HostOf(ents));
+        const double tol = Tol(ScaleOf(ents));
+        ExpectTouchingAnswer(ans, ents, c.count, tol);
+        std::vector<TArcIn> want;
+        for (const TArcIn& k : searched) want.push_back({Origin(sc) + Rotate(k.c, a), k.r});
+        ExpectSameCircles(ans.circles, want, 1e-6 * ScaleOf(c.ents) + tol, "the searched ones");
+      }
+    }
+  }
+}
+
+// The special positions against their closed forms: in- and excircles, the circle through three
+// points, the circles between parallel lines, the one touching a line at a point on it, and the
+// two circles touching three that touch each other (Descartes' theorem).
+TEST(Meaning, CirclesTangentToThreeInSpecialPositionsAreTheirClosedForms) {
+  for (const TScale& sc : kScales) {
+    for (const double a : kAngles) {
+      SCOPED_TRACE(std::string(sc.what) + ", angle " + Exact(a));
+      const TPoint o = Origin(sc);
+      const auto place = [&](TPoint p) { return o + Rotate(p, a); };
+      const auto run = [&](const std::vector<TTouched>& local) {
+        return Answer("/R30", HostOf(Placed(local, o, a))).circles;
+      };
+      const double tol = Tol(ScaleOf(o) + 200);
+
+      const std::vector<TTouched> tri = {LineThrough({0, 0}, {100, 0}),
+                                         LineThrough({100, 0}, {0, 75}),
+                                         LineThrough({0, 75}, {0, 0})};
+      ExpectSameCircles(run(tri), InAndExcircles(Placed(tri, o, a)), tol, "a triangle");
+
+      const TPoint p1 = place({20, 30}), p2 = place({110, 50}), p3 = place({70, 110});
+      const TPoint b = p2 - p1, c = p3 - p1;
+      const double D = 2 * Cross(b, c);
+      const TPoint u{(c.y * Dot(b, b) - b.y * Dot(c, c)) / D,
+                     (b.x * Dot(c, c) - c.x * Dot(b, b)) / D};
+      ExpectSameCircles(run({PointAt({20, 30}), PointAt({110, 50}), PointAt({70, 110})}),
+                        {{p1 + u, Length(u)}}, tol, "three points");
+
+      // Lines y = 0 and y = 40, and one through (25, 0) at the slope 4/3: centres on y = 20,
+      // 20 / sin from where it crosses that line.
+      const double along = 20 / 0.8;
+      const TPoint mid{25 + 15, 20};
+      ExpectSameCircles(run({LineThrough({0, 0}, {100, 0}), LineThrough({100, 40}, {0, 40}),
+                             LineThrough({10, -20}, {40, 20})}),
+                        {{place(mid + TPoint{along, 0}), 20}, {place(mid - TPoint{along, 0}), 20}},
+                        tol, "two parallel lines");
+
+      // Through (50, 20) and touching y = 0 at (30, 0): centre (30, rho), 20^2 + (rho - 20)^2 =
+      // rho^2.
+      ExpectSameCircles(run({LineThrough({0, 0}, {100, 0}), PointAt({30, 0}), PointAt({50, 20})}),
+                        {{place({30, 20}), 20}}, tol, "a point on a line");
+
+      // Curvatures 1/10, 1/20, 1/30: k = k1 + k2 + k3 +- 2 sqrt(k1 k2 + k2 k3 + k3 k1).
+      const double k1 = 0.1, k2 = 0.05, k3 = 1.0 / 30;
+      const double sum = k1 + k2 + k3, root = 2 * std::sqrt(k1 * k2 + k2 * k3 + k3 * k1);
+      const std::vector<TArcIn> soddy =
+          run({CircleAt({0, 0}, 10), CircleAt({30, 0}, 20), CircleAt({0, 40}, 30)});
+      ASSERT_EQ(soddy.size(), 2u);
+      std::vector<double> radii = {soddy[0].r, soddy[1].r};
+      std::sort(radii.begin(), radii.end());
+      EXPECT_NEAR(radii[0], 1 / (sum + root), tol) << "the inner circle";
+      EXPECT_NEAR(radii[1], 1 / std::fabs(sum - root), tol) << "the outer circle";
+    }
+  }
+}
+
 // A caller may set a count beyond its array (the fields are public): every construction reads
 // only the entries there are, and draws what it draws from them. (A read past the array shows
 // under AddressSanitizer.)
@@ -1164,10 +1581,11 @@ bool HoldsNonFinite(std::string line) {
   return line.find("inf") != std::string::npos || line.find("nan") != std::string::npos;
 }
 
-// A point lies on some line, circle or arc of the store and inside its span, or at an
-// indicated point, or at a centre. The geometry is scaled down by a power of two first, so
-// that no distance overflows; the scaling is exact.
-bool OnSomething(const TJGdata& jg, TPoint p) {
+// A point lies on some line (on its endless carrier for `carriers`: the touching points of
+// tangent circles), circle or arc of the store and inside its span, or at an indicated point,
+// or at a centre. The geometry is scaled down by a power of two first, so that no distance
+// overflows; the scaling is exact.
+bool OnSomething(const TJGdata& jg, TPoint p, bool carriers) {
   double s = ScaleOf(p);
   auto grow = [&s](double v) {
     if (std::isfinite(v)) s = std::max(s, std::fabs(v));
@@ -1195,8 +1613,8 @@ bool OnSomething(const TJGdata& jg, TPoint p) {
     const TPoint a = sc(l.x1, l.y1), b = sc(l.x2, l.y2);
     const double len = Distance(a, b);
     if (near(a) || near(b)) return true;
-    if (len > 0 && DistToCarrier(q, {a, b}) <= tol && Dot(q - a, b - a) / len >= -tol &&
-        Dot(q - a, b - a) / len <= len + tol)
+    if (len > 0 && DistToCarrier(q, {a, b}) <= tol &&
+        (carriers || (Dot(q - a, b - a) / len >= -tol && Dot(q - a, b - a) / len <= len + tol)))
       return true;
   }
   for (int i = 0; i < jg.EntCircN; ++i) {
@@ -1260,6 +1678,7 @@ TEST(Meaning, NoInfiniteNumberNorStrayPointNearTheLargestDouble) {
          f.c13_a = 1e300, f.c13_d = 1e298, f.c13_n = 50;
          f.c14_a = 1e300, f.c14_d = 1e298, f.c14_n = 50;
          f.c25_d = 1e298, f.c25_n = 50, f.c26_n = 10000;
+         f.c28_r = 1e300, f.c29_r = 1e298;
        }},
       {"largest",
        [](TForm1& f) {
@@ -1268,6 +1687,7 @@ TEST(Meaning, NoInfiniteNumberNorStrayPointNearTheLargestDouble) {
          f.c13_a = 45, f.c13_d = 1.7e308, f.c13_n = 3;
          f.c14_a = 45, f.c14_d = -1.7e308, f.c14_n = 3;
          f.c25_d = -1.7e308, f.c25_n = 3, f.c26_n = 3;
+         f.c28_r = 1.7e308, f.c29_r = 1.7e308;
        }},
   };
   for (const auto& file : files) {
@@ -1288,7 +1708,9 @@ TEST(Meaning, NoInfiniteNumberNorStrayPointNearTheLargestDouble) {
           for (const std::string& line : ans.text)
             if (HoldsNonFinite(line) && bad++ == 0) firstBad = line;
           for (const TPoint p : ans.points)
-            if (IsFinite(p) && !OnSomething(*ans.jg, p) && stray++ == 0) firstStray = Pt(p);
+            if (IsFinite(p) && !OnSomething(*ans.jg, p, sw == "/R29" || sw == "/R30") &&
+                stray++ == 0)
+              firstStray = Pt(p);
           EXPECT_EQ(bad, 0u) << "commands with a number that is not finite, the first: "
                              << firstBad;
           EXPECT_EQ(stray, 0u) << "points beyond their entity, the first: " << firstStray;

@@ -19,7 +19,7 @@ namespace {
 
 const std::vector<std::string> kDefaults = {"50", "50", "-1",  "-1", "0", "-1", "100", "1",
                                             "0",  "2",  "100", "10", "2", "0",  "10",  "2",
-                                            "0",  "10", "2",   "10", "1", "3"};
+                                            "0",  "10", "2",   "10", "1", "3", "100", "10"};
 
 std::string Joined(const std::vector<std::string>& lines, const std::string& end) {
   std::string s;

@@ -20,10 +20,12 @@ So are the cases of "/R21" and of "/R23" to "/R26", whose model works each rule 
 (the feet of the normals to an ellipse by sampling round the curve, the parts of an angle from
 its crossing point and the angles of its rays), with digits that are not the tool's.
 """
+import itertools
 import math
 import os
 import shutil
-from decimal import ROUND_HALF_UP, Decimal
+from decimal import ROUND_HALF_UP, Decimal, localcontext
+from fractions import Fraction
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -425,9 +427,9 @@ def crlf(lines, bom=False):
         l.encode("utf-8") + b"\r\n" for l in lines)
 
 
-# Lines 20 to 22: "/R25" D and N, "/R26" N.
+# Lines 20 to 22: "/R25" D and N, "/R26" N; 23 and 24: "/R28" R, "/R29" R.
 DEFAULTS = [50, 50, -1, -1, 0, -1, 100.0, 1.0, 0.0, 2, 100.0, 10.0, 2, 0.0, 10.0, 2, 0.0, 10.0, 2,
-            10.0, 1, 3]
+            10.0, 1, 3, 100.0, 10.0]
 
 
 def dat(**changes):
@@ -1483,6 +1485,492 @@ case("r26-one-carrier", ["/R26"], host(lines=(ONE1, ONE2)), stdin="ok\n", out=ST
      near=NEAR, comment="two lines on one carrier: its parts are all the carrier, drawn once")
 case("r26-one-line", ["/R26"], host(), stdin="ok\nEditA1=5\nok\ncancel\n", out=START,
      datout=dat(L22=5), comment="one line: every OK is turned down")
+
+
+# ---- "/R27" and "/R28": circles through points 1 and 2 ----
+def circle_on_diameter(p1, p2):
+    tol = scaled_tol(*p1, *p2)
+    hx, hy = (p2[0] - p1[0]) / 2, (p2[1] - p1[1]) / 2
+    h = math.sqrt(hx * hx + hy * hy)
+    if 2 * h <= tol:
+        return []
+    return ["ci " + nums([p1[0] + hx, p1[1] + hy, h])]
+
+
+def circles_through_two(p1, p2, R):
+    """Centres on the perpendicular bisector, sqrt(R^2 - h^2) from the midpoint: left of the
+    direction from point 1 to point 2 first."""
+    tol = scaled_tol(*p1, *p2, R)
+    hx, hy = (p2[0] - p1[0]) / 2, (p2[1] - p1[1]) / 2
+    h = math.sqrt(hx * hx + hy * hy)
+    if h <= tol or R < h - tol:
+        return []
+    M = (p1[0] + hx, p1[1] + hy)
+    if abs(R - h) <= tol:
+        return ["ci " + nums([M[0], M[1], R])]
+    k = math.sqrt(R - h) * math.sqrt(R + h)
+    left = (-hy / h, hx / h)
+    out = []
+    for sgn in (1, -1):
+        C = (M[0] + sgn * k * left[0], M[1] + sgn * k * left[1])
+        # Through both points.
+        for p in (p1, p2):
+            assert abs(math.hypot(p[0] - C[0], p[1] - C[1]) - R) <= 1e-9 * max(1.0, R)
+        out.append("ci " + nums([C[0], C[1], R]))
+    return out
+
+
+def page_host(p1, p2):
+    return host(p1=p1, p2=p2, lines=())
+
+
+D1, D2 = (120.0, 250.0), (180.0, 330.0)  # 100 apart: h = 50
+case("r27-diameter", ["/R27"], page_host(D1, D2), out=START + circle_on_diameter(D1, D2),
+     comment="the circle about the midpoint (150, 290), radius 50")
+case("r27-far-from-the-origin", ["/R27"], page_host((1e7 + 0.5, -3e7), (1e7 + 3.5, -3e7 + 4)),
+     out=START + circle_on_diameter((1e7 + 0.5, -3e7), (1e7 + 3.5, -3e7 + 4)),
+     comment="points 5 apart 3e7 from the origin: radius 2.5")
+case("r27-equal-points", ["/R27"], page_host(D1, D1), out=START, comment="P1 = P2: no circle")
+case("r27-within-tol", ["/R27"], page_host(D1, (D1[0] + 5e-11, D1[1])), out=START,
+     comment="points 5e-11 apart count as one: no circle")
+case("r28-default", ["/R28"], page_host(D1, D2), stdin="ok\n",
+     out=START + circles_through_two(D1, D2, 100.0),
+     comment="radius 100 (the default) through points 100 apart: two circles, the one left of "
+             "the way from point 1 to point 2 first")
+for name, R, count in [("just-above-h", 50.0 + 1e-9, 2), ("at-h", 50.0, 1),
+                       ("at-h-within-tol", 50.0 - 5e-11, 1), ("below-h", 50.0 - 1e-9, 0)]:
+    ans = circles_through_two(D1, D2, R)
+    assert len(ans) == count, (name, ans)
+    case(f"r28-{name}", ["/R28"], page_host(D1, D2), stdin=f"EditA1={R!r}\nok\n",
+         out=START + ans, datout=dat(L23=R),
+         comment=f"R {R!r} against h = 50: {count} circle(s)")
+case("r28-settings-of-19-lines", ["/R28"], page_host(D1, D2),
+     datin=crlf([ftt(v) if isinstance(v, float) else str(v) for v in DEFAULTS[:19]]),
+     stdin="ok\n", out=START + circles_through_two(D1, D2, 100.0),
+     comment="a settings file of 19 lines, written before this page was: R is its default, 100, "
+             "and the file is written back whole")
+case("r28-equal-points", ["/R28"], page_host(D1, D1), stdin="ok\n", out=START,
+     comment="P1 = P2: no circle")
+case("r28-rejected-then-cancel", ["/R28"], page_host(D1, D2), stdin="EditA1=0\nok\ncancel\n",
+     out=START, datout=dat(L23=0.0),
+     comment="R = 0 is turned down; the value typed is saved")
+
+
+# ---- "/R29": fillets of radius R, the loci of their centres met pair by pair ----
+def unit(v):
+    n = math.hypot(*v)
+    return (v[0] / n, v[1] / n)
+
+
+def fillet_entities(lines, circles):
+    """The first two: lines (point, unit direction), then circles (centre, radius)."""
+    ents = [("line", (l[0], l[1]), unit((l[2] - l[0], l[3] - l[1]))) for l in lines]
+    ents += [("circle", (c[0], c[1]), c[2]) for c in circles if c[2] > 1e-10]
+    return ents[:2]
+
+
+def loci(ent, R, tol):
+    kind, p, x = ent
+    if kind == "line":
+        n = (-x[1], x[0])
+        return [("line", (p[0] + R * n[0], p[1] + R * n[1]), x),
+                ("line", (p[0] - R * n[0], p[1] - R * n[1]), x)]
+    out = [("circle", p, x + R)]
+    if abs(x - R) > tol:
+        out.append(("circle", p, abs(x - R)))
+    return out
+
+
+def ccw_from_0(c, pts):
+    return sorted(pts, key=lambda q: math.atan2(q[1] - c[1], q[0] - c[0]) % (2 * math.pi))
+
+
+def meet_loci(A, B, tol):
+    """Where two loci meet, along A: lines endless, circles whole, a touch within tol one point
+    on A, parallel or coinciding loci none."""
+    if A[0] == "line" and B[0] == "line":
+        (_, p, u), (_, q, v) = A, B
+        s = u[0] * v[1] - u[1] * v[0]
+        if abs(s) <= 1e-10:
+            return []
+        t = ((q[0] - p[0]) * v[1] - (q[1] - p[1]) * v[0]) / s
+        return [(p[0] + t * u[0], p[1] + t * u[1])]
+    if A[0] == "circle" and B[0] == "circle":
+        (_, c1, r1), (_, c2, r2) = A, B
+        d = math.hypot(c2[0] - c1[0], c2[1] - c1[1])
+        if d <= tol:
+            return []
+        u = ((c2[0] - c1[0]) / d, (c2[1] - c1[1]) / d)
+        if d > r1 + r2 + tol or abs(r1 - r2) > d + tol:
+            return []
+        if abs(d - (r1 + r2)) <= tol or abs(abs(r1 - r2) - d) <= tol:
+            s = 1 if (abs(d - (r1 + r2)) <= tol or r1 > r2) else -1
+            return [(c1[0] + s * r1 * u[0], c1[1] + s * r1 * u[1])]
+        a = (d * d + r1 * r1 - r2 * r2) / (2 * d)
+        h = math.sqrt(r1 * r1 - a * a)
+        base = (c1[0] + a * u[0], c1[1] + a * u[1])
+        return ccw_from_0(c1, [(base[0] - h * u[1], base[1] + h * u[0]),
+                               (base[0] + h * u[1], base[1] - h * u[0])])
+    line, circ = (A, B) if A[0] == "line" else (B, A)
+    (_, p, u), (_, c, r) = line, circ
+    t0 = (c[0] - p[0]) * u[0] + (c[1] - p[1]) * u[1]
+    F = (p[0] + t0 * u[0], p[1] + t0 * u[1])
+    h = math.hypot(c[0] - F[0], c[1] - F[1])
+    if h > r + tol:
+        return []
+    if h >= r - tol:
+        if A[0] == "line":
+            return [F]
+        return [(c[0] + (F[0] - c[0]) * r / h, c[1] + (F[1] - c[1]) * r / h)]
+    w = math.sqrt(r * r - h * h)
+    pts = [(F[0] - w * u[0], F[1] - w * u[1]), (F[0] + w * u[0], F[1] + w * u[1])]
+    return pts if A[0] == "line" else ccw_from_0(c, pts)
+
+
+def touch_point(ent, X, rho):
+    """Where the circle (X, rho) touches the entity: the foot on a line; on a circle the point of
+    it that lies rho from X."""
+    kind, p, x = ent
+    if kind == "line":
+        t = (X[0] - p[0]) * x[0] + (X[1] - p[1]) * x[1]
+        return (p[0] + t * x[0], p[1] + t * x[1])
+    d = math.hypot(X[0] - p[0], X[1] - p[1])
+    ends = [(p[0] + s * (X[0] - p[0]) * x / d, p[1] + s * (X[1] - p[1]) * x / d) for s in (1, -1)]
+    T = min(ends, key=lambda E: abs(math.hypot(E[0] - X[0], E[1] - X[1]) - rho))
+    assert abs(math.hypot(T[0] - X[0], T[1] - X[1]) - rho) <= 1e-9 * max(1.0, rho, d)
+    return T
+
+
+def gap(ent, X, rho):
+    """How far the circle (X, rho) is from touching the entity, either way."""
+    kind, p, x = ent
+    if kind == "line":
+        return abs(abs((X[0] - p[0]) * x[1] - (X[1] - p[1]) * x[0]) - rho)
+    if kind == "point":
+        return abs(math.hypot(X[0] - p[0], X[1] - p[1]) - rho)
+    d = math.hypot(X[0] - p[0], X[1] - p[1])
+    return min(abs(d - rho - x), abs(d - abs(rho - x)))
+
+
+def on_tol(tol, X, rho):
+    """A point on the circle (X, rho) is as sharp as tol, or as the circle's own digits."""
+    return max(tol, 1e-12 * (max(abs(X[0]), abs(X[1])) + rho))
+
+
+def fillets(R, lines=(), circles=()):
+    ents = fillet_entities(lines, circles)
+    if len(ents) < 2:
+        return []
+    vals = [R]
+    for kind, p, x in ents:
+        vals += list(p) + ([x] if kind == "circle" else [])
+    tol = scaled_tol(*vals)
+    centres = []
+    for A in loci(ents[0], R, tol):
+        for B in loci(ents[1], R, tol):
+            for X in meet_loci(A, B, tol):
+                if all(math.hypot(X[0] - Y[0], X[1] - Y[1]) > tol for Y in centres):
+                    centres.append(X)
+    out = []
+    for X in centres:
+        for ent in ents:  # the fillet touches both
+            assert gap(ent, X, R) <= 1e-9 * max(1.0, *map(abs, vals)), (ent, X)
+        out.append("ci " + nums([X[0], X[1], R]))
+    if not centres:
+        return out
+    out += ["bz", "pn9"]
+    seen = []
+    for X in centres:
+        for ent in ents:
+            T = touch_point(ent, X, R)
+            if all(math.hypot(T[0] - S[0], T[1] - S[1]) > max(t, on_tol(tol, X, R))
+                   for S, t in seen):
+                seen.append((T, on_tol(tol, X, R)))
+                out.append("pt " + nums(T))
+    return out
+
+
+def fillet_case(name, R, lines=(), circles=(), arcs=(), count=None, comment=""):
+    ans = fillets(R, lines, list(circles) + [a[:3] for a in arcs if a[5] == 1.0])
+    if count is not None:
+        assert sum(l.startswith("ci") for l in ans) == count, (name, ans)
+    extra = ["ci " + nums(c) for c in circles] + \
+        ["ci " + nums([a[0], a[1], a[2], a[3], a[4], a[5], a[6]]) for a in arcs]
+    case(f"r29-{name}", ["/R29"], host(lines=lines, extra=extra), stdin=f"EditA1={R!r}\nok\n",
+         out=START + ans, datout=dat(L24=R), near=1e-9, comment=comment)
+
+
+FL_A = (0.0, 0.0, 200.0, 0.0)
+fillet_case("crossing-lines", 10.0, lines=(FL_A, (50.0, -50.0, 150.0, 100.0)), count=4,
+            comment="two crossing lines: four fillets, one in each corner")
+fillet_case("parallel-lines", 10.0, lines=(FL_A, (0.0, 50.0, 200.0, 50.0)), count=0,
+            comment="parallel lines 50 apart: no fillet of radius 10")
+fillet_case("parallel-lines-2r-apart", 25.0, lines=(FL_A, (0.0, 50.0, 200.0, 50.0)), count=0,
+            comment="parallel lines 2R apart: infinitely many fillets, none drawn")
+fillet_case("coinciding-lines", 10.0, lines=(FL_A, (300.0, 0.0, 100.0, 0.0)), count=0,
+            comment="two lines on one carrier: their loci coincide, no fillet")
+fillet_case("line-through-circle", 10.0, lines=(FL_A,), circles=[(100.0, 15.0, 40.0)], count=8,
+            comment="a line through a circle: eight fillets")
+fillet_case("line-touching-circle", 10.0, lines=(FL_A,), circles=[(100.0, 40.0, 40.0)], count=4,
+            comment="a line touching a circle: the inner loci touch the line's parallels")
+fillet_case("line-apart-from-circle", 10.0, lines=(FL_A,), circles=[(100.0, 45.0, 30.0)],
+            count=2, comment="a circle 15 from the line: only the outer locus meets, twice")
+C_1 = (0.0, 0.0, 50.0)
+for name, second, comment in [
+        ("circles-apart", (150.0, 20.0, 40.0), "two circles apart: the outer loci cross"),
+        ("circles-crossing", (70.0, 10.0, 40.0), "two crossing circles: up to eight fillets"),
+        ("circles-touching", (90.0, 0.0, 40.0), "two circles touching from outside"),
+        ("circles-concentric", (0.0, 0.0, 20.0), "concentric circles: loci about one centre"),
+        ("circles-equal", (0.0, 0.0, 50.0), "one circle twice: coinciding loci, no fillet")]:
+    fillet_case(name, 10.0, circles=[C_1, second], comment=comment)
+fillet_case("circle-and-arc", 15.0, circles=[C_1],
+            arcs=[(60.0, 80.0, 30.0, 0.0, 90.0, 1.0, 0.0)],
+            comment="a circle and a circular arc taken whole")
+fillet_case("elliptic-arc-left-out", 10.0, circles=[C_1],
+            arcs=[(60.0, 80.0, 30.0, 0.0, 90.0, 0.5, 0.0)], count=0,
+            comment="an elliptic arc is no circle: one entity, nothing drawn")
+fillet_case("lines-before-circles", 10.0, lines=(FL_A, (0.0, 30.0, 200.0, 30.0)),
+            circles=[(100.0, 20.0, 40.0)], count=0,
+            comment="two lines first: the circle is not looked at; parallel lines, no fillet")
+fillet_case("one-entity", 10.0, lines=(FL_A,), count=0, comment="one entity: nothing")
+case("r29-rejected-then-cancel", ["/R29"], host(lines=(FL_A, (50.0, -50.0, 150.0, 100.0))),
+     stdin="EditA1=-1\nok\ncancel\n", out=START, datout=dat(L24=-1.0),
+     comment="R = -1 is turned down; the value typed is saved")
+
+
+# ---- "/R30": circles tangent to three, solved exactly ----
+# Each way of touching is a system of its own: a line on the left (+1) or the right (-1) of its
+# direction, n . (X - p) = side * rho; a circle from outside, |X - c| = rho + r, or from inside
+# (holding it or within it), |X - c| = |rho - r|; a point, |X - p| = rho. The numbers of the
+# cases are exact rationals and their lines run along the axes or along Pythagorean directions,
+# so each system is solved in fractions: exact parallels, collinear centres and touches (a root
+# of multiplicity two) need no tolerance, and only the last square root is taken, to 50 digits.
+# The differences of the circles' equations give linear ones, solved for the centre in terms of
+# the radius (or, where the centre's part is singular, for the radius itself).
+def q_sqrt(q):
+    with localcontext() as ctx:
+        ctx.prec = 50
+        return Fraction((Decimal(q.numerator) / Decimal(q.denominator)).sqrt())
+
+
+def rational_length(d):
+    """|d| for a direction whose length is rational, exactly."""
+    n2 = Fraction(d[0]) ** 2 + Fraction(d[1]) ** 2
+    a, b = math.isqrt(n2.numerator), math.isqrt(n2.denominator)
+    assert a * a == n2.numerator and b * b == n2.denominator, ("not a Pythagorean line", d)
+    return Fraction(a, b)
+
+
+def solve_ways(ents, ways):
+    """The circles (X, rho) of one way of touching, rho > 0, exactly (up to the last root)."""
+    F = Fraction
+    rows = []  # (ax, ay, b, k): ax x + ay y + b rho = k
+    quads = []  # (c, signed r): |X - c|^2 = (rho + signed r)^2
+    for e, w in zip(ents, ways):
+        if e[0] == "line":
+            p, d = e[1], e[2]
+            L = rational_length(d)
+            nx, ny = -F(d[1]) / L, F(d[0]) / L
+            rows.append((nx, ny, F(-w), nx * F(p[0]) + ny * F(p[1])))
+        else:
+            quads.append(((F(e[1][0]), F(e[1][1])), F(w) * F(e[2] if e[0] == "circle" else 0)))
+    if quads:
+        (c0, s0) = quads[0]
+        for (c, s) in quads[1:]:
+            # |X - c0|^2 - (rho + s0)^2 - (|X - c|^2 - (rho + s)^2) = 0
+            rows.append((2 * (c[0] - c0[0]), 2 * (c[1] - c0[1]), 2 * (s - s0),
+                         c[0] ** 2 + c[1] ** 2 - c0[0] ** 2 - c0[1] ** 2 + s0 * s0 - s * s))
+    out = []
+    if not quads:  # three lines
+        m = [list(r) for r in rows]
+        det = lambda a: (a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1])
+                         - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0])
+                         + a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]))
+        D = det([r[:3] for r in m])
+        if D == 0:
+            return []
+        sol = []
+        for col in range(3):
+            a = [r[:3] for r in m]
+            for i in range(3):
+                a[i][col] = m[i][3]
+            sol.append(det(a) / D)
+        return [((sol[0], sol[1]), sol[2])] if sol[2] > 0 else []
+    (c0, s0) = quads[0]
+    (a1, b1, w1, k1), (a2, b2, w2, k2) = rows
+
+    def on_cone(points):
+        return [(X, rho) for X, rho in points if rho > 0]
+
+    det = a1 * b2 - a2 * b1
+    if det != 0:
+        # X = X0 + X1 rho
+        X0 = ((k1 * b2 - k2 * b1) / det, (a1 * k2 - a2 * k1) / det)
+        X1 = ((-w1 * b2 + w2 * b1) / det, (-a1 * w2 + a2 * w1) / det)
+        e0 = (X0[0] - c0[0], X0[1] - c0[1])
+        A = X1[0] ** 2 + X1[1] ** 2 - 1
+        B = 2 * (e0[0] * X1[0] + e0[1] * X1[1] - s0)
+        C = e0[0] ** 2 + e0[1] ** 2 - s0 * s0
+        if A == 0:
+            rhos = [] if B == 0 else [-C / B]
+        else:
+            disc = B * B - 4 * A * C
+            rhos = [] if disc < 0 else [-B / (2 * A)] if disc == 0 else \
+                [(-B - q_sqrt(disc)) / (2 * A), (-B + q_sqrt(disc)) / (2 * A)]
+        return on_cone([((X0[0] + X1[0] * r, X0[1] + X1[1] * r), r) for r in rhos])
+    # The centre's part is singular: a combination of the rows fixes rho, the other row a line
+    # of centres, which meets the circle of centres rho + s0 about c0.
+    if (a1, b1) == (0, 0) and (a2, b2) == (0, 0):
+        return []
+    lam = (b2, -b1) if (b1, b2) != (0, 0) else (a2, -a1)
+    lw, lk = lam[0] * w1 + lam[1] * w2, lam[0] * k1 + lam[1] * k2
+    if lw == 0:
+        return []
+    rho = lk / lw
+    ax, ay, w, k = (a1, b1, w1, k1) if (a1, b1) != (0, 0) else (a2, b2, w2, k2)
+    rhs = k - w * rho
+    nn = ax * ax + ay * ay
+    foot = (ax * rhs / nn, ay * rhs / nn)  # the point of the line a . X = rhs nearest 0
+    t = ((c0[0] - foot[0]) * -ay + (c0[1] - foot[1]) * ax) / nn
+    F0 = (foot[0] - ay * t, foot[1] + ax * t)  # the foot of c0
+    h2 = (F0[0] - c0[0]) ** 2 + (F0[1] - c0[1]) ** 2
+    R2 = (rho + s0) ** 2
+    if h2 > R2:
+        return []
+    if h2 == R2:
+        return on_cone([(F0, rho)])
+    w_ = q_sqrt((R2 - h2) / nn)
+    return on_cone([((F0[0] - ay * w_, F0[1] + ax * w_), rho),
+                    ((F0[0] + ay * w_, F0[1] - ax * w_), rho)])
+
+
+def tangent_entities(lines=(), circles=(), points=()):
+    ents = [("line", (l[0], l[1]), (l[2] - l[0], l[3] - l[1])) for l in lines]
+    ents += [("circle", (c[0], c[1]), c[2]) for c in circles if c[2] > 1e-10]
+    ents += [("point", p, 0.0) for p in points]
+    return ents[:3]
+
+
+def tangent_circles(lines=(), circles=(), points=()):
+    """The answer of "/R30" after the attribute commands."""
+    ents = tangent_entities(lines, circles, points)
+    if len(ents) < 3:
+        return []
+    vals = [v for e in ents for v in list(e[1]) + ([e[2]] if e[0] == "circle" else [])]
+    tol = scaled_tol(*vals)
+    found = []
+    ways = [[1, -1] if e[0] != "point" else [1] for e in ents]
+    for way in itertools.product(*ways):
+        for X, rho in solve_ways(ents, way):
+            kinds = []
+            for e, w in zip(ents, way):
+                if e[0] == "line":
+                    kinds.append(0 if w == 1 else 1)
+                elif e[0] == "circle":
+                    kinds.append(0 if w == 1 else 1 if rho > Fraction(e[2]) else 2)
+                else:
+                    kinds.append(0)
+            own = any(e[0] == "circle" and abs(X[0] - Fraction(e[1][0])) + abs(
+                X[1] - Fraction(e[1][1])) + abs(rho - Fraction(e[2])) < Fraction(1, 10**30)
+                for e in ents)
+            if not own:
+                found.append((kinds[0] * 9 + kinds[1] * 3 + kinds[2], float(rho),
+                              float(X[0]), float(X[1])))
+    # In the order of the ways of touching, entity by entity; alike ones by radius, x, y.
+    found.sort(key=lambda f: f[:4])
+    out = []
+    for key, rho, x, y in found:
+        X = (x, y)
+        for e in ents:  # it touches all three
+            g = gap((e[0], e[1], unit(e[2]) if e[0] == "line" else e[2]), X, rho)
+            assert g <= 1e-9 * max(1.0, *map(abs, vals)), (e, X, rho, g)
+        out.append("ci " + nums([x, y, rho]))
+    if not found:
+        return out
+    seen = [(e[1], tol) for e in ents if e[0] == "point"]
+    pts = []
+    for key, rho, x, y in found:
+        for e in ents:
+            if e[0] == "point":
+                continue
+            T = touch_point((e[0], e[1], unit(e[2]) if e[0] == "line" else e[2]), (x, y), rho)
+            if all(math.hypot(T[0] - S[0], T[1] - S[1]) > max(t, on_tol(tol, (x, y), rho))
+                   for S, t in seen):
+                seen.append((T, on_tol(tol, (x, y), rho)))
+                pts.append("pt " + nums(T))
+    return out + (["bz", "pn9"] + pts if pts else [])
+
+
+def tangent_case(name, lines=(), circles=(), arcs=(), points=(), count=None, comment=""):
+    ps = list(points) + [(0.0, 0.0)] * (3 - len(points))
+    ans = tangent_circles(lines, list(circles) + [a[:3] for a in arcs if a[5] == 1.0], points)
+    if count is not None:
+        assert sum(l.startswith("ci") for l in ans) == count, (name, count, ans)
+    extra = ["ci " + nums(c) for c in circles] + ["ci " + nums(a) for a in arcs]
+    rows = ["hk 0", "lg2", "ly5", "lc1", "lt1", "lw0"]
+    rows += ["hp%d %s" % (k + 1, nums(p)) for k, p in enumerate(points)]
+    rows += [nums(l) for l in lines] + extra
+    case(f"r30-{name}", ["/R30"], crlf(rows), out=START + ans, near=1e-9, comment=comment)
+
+
+TRI = [(0.0, 0.0, 100.0, 0.0), (100.0, 0.0, 0.0, 75.0), (0.0, 75.0, 0.0, 0.0)]
+tangent_case("three-lines", lines=TRI, count=4,
+             comment="the incircle and the three excircles of a triangle")
+tangent_case("three-lines-far", lines=[tuple(v + 1e6 for v in l) for l in TRI], count=4,
+             comment="the same triangle 1e6 from the origin")
+tangent_case("two-parallel-lines", lines=[(0.0, 0.0, 100.0, 0.0), (100.0, 40.0, 0.0, 40.0),
+                                          (10.0, -20.0, 40.0, 20.0)], count=2,
+             comment="two parallel lines 40 apart and a third across: two circles of radius 20")
+tangent_case("three-parallel-lines", lines=[(0.0, 0.0, 100.0, 0.0), (0.0, 40.0, 100.0, 40.0),
+                                            (0.0, -30.0, 100.0, -30.0)], count=0,
+             comment="three parallel lines: no circle")
+tangent_case("three-lines-through-a-point", lines=[(0.0, 0.0, 100.0, 0.0),
+                                                   (0.0, 0.0, 0.0, 50.0), (-30.0, -40.0, 60.0, 80.0)],
+             count=0, comment="three lines through one point: no circle")
+tangent_case("three-points", points=[(20.0, 30.0), (110.0, 50.0), (70.0, 110.0)], count=1,
+             comment="the circle through three points, as /R19 draws it; no touching point")
+tangent_case("three-points-on-a-line", points=[(0.0, 0.0), (30.0, 40.0), (60.0, 80.0)], count=0,
+             comment="three points on one line: no circle")
+tangent_case("point-on-a-line", lines=[(0.0, 0.0, 100.0, 0.0)], points=[(30.0, 0.0), (50.0, 20.0)],
+             count=1, comment="a line and a point on it: the circle touches the line there")
+tangent_case("point-on-a-line-and-a-circle", lines=[(0.0, 0.0, 100.0, 0.0)],
+             circles=[(60.0, 30.0, 10.0)], points=[(20.0, 0.0)],
+             comment="circles touching the line at the point, and the circle")
+tangent_case("two-points-on-a-line", lines=[(0.0, 0.0, 100.0, 0.0)],
+             points=[(30.0, 0.0), (70.0, 0.0)], count=0,
+             comment="two points on a line: no circle through both touches it (the line itself "
+                     "is the one of infinite radius)")
+tangent_case("point-on-a-line-a-circle-touches", lines=[(0.0, 0.0, 100.0, 0.0)],
+             circles=[(50.0, 20.0, 20.0)], points=[(80.0, 0.0)], count=1,
+             comment="a circle touching the line and a point on the line: one circle, radius "
+                     "11.25; the second would be the line itself")
+tangent_case("equal-radii", circles=[(0.0, 0.0, 10.0), (60.0, 5.0, 10.0), (25.0, 70.0, 10.0)],
+             count=8, comment="three circles of equal radius apart: eight circles")
+tangent_case("mutually-tangent", circles=[(0.0, 0.0, 10.0), (30.0, 0.0, 20.0), (0.0, 40.0, 30.0)],
+             count=2, comment="three circles touching each other: the two that touch all three "
+                              "(the given ones are no solution of their own)")
+tangent_case("collinear-centres", circles=[(0.0, 0.0, 10.0), (50.0, 0.0, 15.0),
+                                           (120.0, 0.0, 20.0)],
+             comment="three circles whose centres lie on one line")
+tangent_case("circles-apart", circles=[(0.0, 0.0, 10.0), (60.0, 0.0, 20.0), (20.0, 70.0, 15.0)],
+             count=8, comment="three circles apart: eight circles")
+tangent_case("line-and-two-circles", lines=[(0.0, 0.0, 100.0, 0.0)],
+             circles=[(20.0, 30.0, 10.0), (70.0, 40.0, 15.0)],
+             comment="a line and two circles apart from it")
+tangent_case("two-parallel-lines-and-a-circle", lines=[(0.0, 0.0, 100.0, 0.0),
+                                                       (0.0, 40.0, 100.0, 40.0)],
+             circles=[(50.0, 20.0, 10.0)], count=4,
+             comment="a circle between two parallel lines: four circles of radius 20 beside it")
+tangent_case("line-circle-point", lines=[(0.0, 0.0, 30.0, 40.0)], circles=[(60.0, 10.0, 15.0)],
+             points=[(70.0, 60.0)], comment="a line, a circle and a point on the circle's side")
+tangent_case("line-touching-circle", lines=[(0.0, 0.0, 100.0, 0.0), (0.0, 80.0, 100.0, 80.0)],
+             circles=[(50.0, 20.0, 20.0)],
+             comment="a circle touching one of two parallel lines: the touch is no circle")
+tangent_case("circle-and-arc-and-point", circles=[(0.0, 0.0, 20.0)],
+             arcs=[(70.0, 10.0, 15.0, 30.0, 120.0, 1.0, 0.0), (0.0, 90.0, 15.0, 0.0, 90.0, 0.5, 0.0)],
+             points=[(30.0, 60.0)], comment="a circular arc taken whole; the elliptic one left out")
+tangent_case("two-entities", lines=[(0.0, 0.0, 100.0, 0.0)], circles=[(20.0, 30.0, 10.0)],
+             count=0, comment="two entities: nothing")
 
 
 # ---- the settings page and the settings file ----
