@@ -16,12 +16,6 @@ TPoint HalfWay(TPoint p1, TPoint p2) {
   return IsFinite(d) ? d / 2 : p2 / 2 - p1 / 2;
 }
 
-// The length of v, also where its squares overflow (then from its half, exactly twice that).
-double LengthOf(TPoint v) {
-  const double l = Length(v);
-  return std::isfinite(l) ? l : 2 * Length(v / 2);
-}
-
 }  // namespace
 
 TDrawing CircleOnDiameter(const TInputs& in) {
@@ -29,7 +23,7 @@ TDrawing CircleOnDiameter(const TInputs& in) {
   const TPoint p1 = in.point[1], p2 = in.point[2];
   const double tol = ScaledTol(LargestOf({p1.x, p1.y, p2.x, p2.y}));
   const TPoint half = HalfWay(p1, p2);
-  const double h = LengthOf(half);
+  const double h = LengthAnyScale(half);
   if (!(h > tol / 2)) return d;
   d.Circle(p1 + half, h);
   return d;
@@ -41,7 +35,7 @@ TDrawing CirclesOfRadiusThroughTwoPoints(const TInputs& in) {
   const double r = in.fields[0];
   const double tol = ScaledTol(LargestOf({p1.x, p1.y, p2.x, p2.y, r}));
   const TPoint half = HalfWay(p1, p2);
-  const double h = LengthOf(half);
+  const double h = LengthAnyScale(half);
   if (!(h > tol) || !std::isfinite(h) || !(r >= h - tol)) return d;
   const TPoint m = p1 + half;
   if (std::fabs(r - h) <= tol) {
