@@ -28,6 +28,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -1189,12 +1190,328 @@ void AngleParts(const TCase& c, const TParts& a, TVerdict& v) {
   v.count += best.count;
 }
 
+// ---- "/R27", "/R28": circles through points 1 and 2 ----
+
+void CircleOnDiameter(const TCase& c, const TParts& a, TVerdict& v) {
+  const TPoint p1 = c.in.point[1], p2 = c.in.point[2];
+  const double same = SameTol(c.s), apart = Dist(p1, p2);
+  if (apart <= same / 2) {
+    ExpectKinds(v, a, 0, 0, 0);
+    return;
+  }
+  if (apart < 2 * same && a.circles.empty()) return;
+  if (!ExpectKinds(v, a, 0, 1, 0) ||
+      !v.Expect(a.circles.size() == 1, [] { return std::string("not a circle"); }))
+    return;
+  const TCircle& k = a.circles[0];
+  v.Expect(Dist(k.c, Mid(p1, p2)) <= c.tol,
+           [&] { return "the centre " + P(k.c) + " is not halfway between the points"; });
+  for (const TPoint q : {p1, p2})
+    v.Expect(std::fabs(Dist(k.c, q) - k.r) <= c.tol,
+             [&] { return "the circle misses " + P(q) + " by " + N(Dist(k.c, q) - k.r); });
+}
+
+void CirclesOfRadiusThroughTwoPoints(const TCase& c, const TParts& a, TVerdict& v) {
+  const TPoint p1 = c.in.point[1], p2 = c.in.point[2];
+  const double r = c.in.fields[0];
+  const double s = c.s + r, tol = Tol(s), same = SameTol(s);
+  const double h = Dist(p1, p2) / 2;
+  // None where the points coincide or lie farther apart than the diameter; one where they lie
+  // a diameter apart; two otherwise.
+  int lo = 2, hi = 2;
+  if (h <= same / 2) {
+    lo = hi = 0;
+  } else if (h < 2 * same) {
+    lo = 0;
+  } else if (r < h - 2 * same) {
+    lo = hi = 0;
+  } else if (r <= h - same / 2) {
+    lo = 0, hi = 1;
+  } else if (r < h + same / 2) {
+    lo = hi = 1;
+  } else if (r <= h + 2 * same) {
+    lo = 1;
+  }
+  const int got = static_cast<int>(a.circles.size());
+  if (!v.Expect(a.lines.empty() && a.segs.empty() && a.conics.empty() && a.points.empty() &&
+                    got >= lo && got <= hi,
+                [&] {
+                  return std::to_string(got) + " circles of radius " + N(r) + " through points " +
+                         N(2 * h) + " apart; due " + std::to_string(lo) + " to " +
+                         std::to_string(hi);
+                }))
+    return;
+  for (const TCircle& k : a.circles) {
+    v.Expect(std::fabs(k.r - r) <= tol, [&] { return "the radius " + N(k.r) + ", not " + N(r); });
+    for (const TPoint q : {p1, p2})
+      v.Expect(std::fabs(Dist(k.c, q) - r) <= tol, [&] {
+        return "the circle " + P(k.c) + " misses " + P(q) + " by " + N(Dist(k.c, q) - r);
+      });
+  }
+  if (got == 2)
+    v.Expect(Dist(a.circles[0].c, a.circles[1].c) > same / 2,
+             [] { return std::string("one circle twice"); });
+}
+
+// ---- "/R29", "/R30": circles touching entities ----
+
+// What a circle of theirs touches: a picked line's carrier, a circle (the picked circles, then
+// the circular arcs taken whole) or a given point.
+struct TTouchee {
+  enum { kLine, kCircle, kPoint } kind = kPoint;
+  TPoint p, u;  // a point of the line or the centre or the point; the line's unit direction
+  double r = 0;
+  double len = 0;  // a line's length
+};
+
+std::vector<TTouchee> TouchedBy(const TInputs& in, std::size_t count, bool withPoints) {
+  std::vector<TTouchee> out;
+  for (const TSegment& l : in.lines)
+    if (Dist(l.a, l.b) > 1e-10)
+      out.push_back({TTouchee::kLine, l.a, Unit(l.b - l.a), 0, Dist(l.a, l.b)});
+  for (const auto* curves : {&in.circles, &in.arcs})
+    for (const TConic& k : *curves)
+      if (Circular(k) && std::fabs(k.r) > 1e-10)
+        out.push_back({TTouchee::kCircle, k.c, {}, std::fabs(k.r)});
+  for (int k = 1; withPoints && k <= 3; ++k)
+    if (in.given[k]) out.push_back({TTouchee::kPoint, in.point[k], {}});
+  if (out.size() > count) out.resize(count);
+  return out;
+}
+
+// How far the circle (x, rho) is from touching e, either way it may touch it.
+double TouchGap(const TTouchee& e, TPoint x, double rho) {
+  if (e.kind == TTouchee::kLine) return std::fabs(OffLine(x, e.p, e.u) - rho);
+  const double d = Dist(x, e.p);
+  return std::min(std::fabs(d - (rho + e.r)), std::fabs(d - std::fabs(rho - e.r)));
+}
+
+// Where the circle (x, rho) touches e: the foot of its centre on a line; on a circle the end of
+// the diameter through x that lies rho from x; the point itself.
+TPoint TouchAt(const TTouchee& e, TPoint x, double rho) {
+  if (e.kind == TTouchee::kLine) return e.p + Dot(x - e.p, e.u) * e.u;
+  if (e.kind == TTouchee::kPoint) return e.p;
+  const TPoint w = Unit(x - e.p);
+  const TPoint near = e.p + e.r * w, far = e.p - e.r * w;
+  return std::fabs(Dist(x, near) - rho) <= std::fabs(Dist(x, far) - rho) ? near : far;
+}
+
+bool OnTouchee(const TTouchee& e, TPoint q, double tol) {
+  if (e.kind == TTouchee::kLine) return OffLine(q, e.p, e.u) <= tol;
+  return std::fabs(Dist(q, e.p) - e.r) <= tol;
+}
+
+// The circles drawn touch every entity within `touchTol`, none twice; the points after them,
+// each on a circle drawn and an entity, and every place where a circle touches a line or a
+// circle among them (a point's own place is none). `tol` is how sharply a point lies on its
+// circle and entity.
+void ExpectTouching(const TCase& c, const TParts& a, TVerdict& v, const std::vector<TTouchee>& e,
+                    double touchTol, double tol) {
+  const double same = SameTol(c.s);
+  for (const TCircle& k : a.circles)
+    for (const TTouchee& t : e)
+      v.Expect(TouchGap(t, k.c, k.r) <= touchTol, [&] {
+        return "the circle " + P(k.c) + " r " + N(k.r) + " misses touching the entity at " +
+               P(t.p) + " by " + N(TouchGap(t, k.c, k.r));
+      });
+  for (std::size_t i = 0; i < a.circles.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      v.Expect(!(Dist(a.circles[i].c, a.circles[j].c) <= same / 2 &&
+                 std::fabs(a.circles[i].r - a.circles[j].r) <= same / 2),
+               [&] { return "the circle " + P(a.circles[i].c) + " twice"; });
+  for (const TPoint q : a.points) {
+    bool onCircle = false, onEntity = false;
+    for (const TCircle& k : a.circles) onCircle = onCircle || std::fabs(Dist(k.c, q) - k.r) <= tol;
+    for (const TTouchee& t : e)
+      onEntity = onEntity || (t.kind != TTouchee::kPoint && OnTouchee(t, q, tol));
+    v.Expect(onCircle && onEntity, [&] {
+      return "the touching point " + P(q) + (onCircle ? "" : " on no circle") +
+             (onEntity ? "" : " on no entity");
+    });
+  }
+  for (const TCircle& k : a.circles)
+    for (const TTouchee& t : e) {
+      if (t.kind == TTouchee::kPoint) continue;
+      const TPoint at = TouchAt(t, k.c, k.r);
+      // A given point's own place is not written again.
+      bool given = false;
+      for (const TTouchee& g : e)
+        given = given || (g.kind == TTouchee::kPoint && Dist(g.p, at) <= tol + same);
+      if (given) continue;
+      bool seen = false;
+      for (const TPoint q : a.points) seen = seen || Dist(q, at) <= tol + same;
+      v.Expect(seen, [&] { return "no touching point at " + P(at); });
+    }
+  for (std::size_t i = 0; i < a.points.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      v.Expect(Dist(a.points[i], a.points[j]) > same / 2,
+               [&] { return "the touching point " + P(a.points[i]) + " twice"; });
+  v.Expect(!a.afterPoints && a.series <= 1 && a.lone == 0,
+           [] { return std::string("the points not one series after the circles"); });
+  v.Expect(a.lines.empty() && a.segs.empty() && a.conics.empty(),
+           [] { return std::string("more than circles and points"); });
+}
+
+// The centres of the circles of radius R touching both, as the loci of the two meet: a line's
+// two parallels R away, a circle's circles of radius r + R and |r - R|. Near the edge of a rule
+// (parallels, a touch) a centre may be there or not.
+struct TLocusOf {
+  bool isLine = true;
+  TPoint p, u;
+  double r = 0;
+  bool optional = false;
+};
+
+std::vector<TLocusOf> LociOf(const TTouchee& e, double radius, double same) {
+  if (e.kind == TTouchee::kLine) {
+    const TPoint n = Rot90(e.u);
+    return {{true, e.p + radius * n, e.u}, {true, e.p - radius * n, e.u}};
+  }
+  std::vector<TLocusOf> out{{false, e.p, {}, e.r + radius}};
+  const double inner = std::fabs(e.r - radius);
+  if (inner > same / 2) out.push_back({false, e.p, {}, inner, inner < 2 * same});
+  return out;
+}
+
+void DueCentres(const TLocusOf& a, const TLocusOf& b, double s, double same, double len,
+                std::vector<TDuePoint>& due) {
+  if (a.isLine && b.isLine) {
+    const double approach = std::fabs(Cross(a.u, b.u)) * len;
+    if (approach <= 1e-13 * s) return;  // parallel: none, or a whole line of them
+    const TPoint x = a.p + (Cross(b.p - a.p, b.u) / Cross(a.u, b.u)) * a.u;
+    due.push_back({x, Tol(s), a.optional || b.optional || approach < 1e-11 * s});
+    return;
+  }
+  if (!a.isLine && b.isLine) return DueCentres(b, a, s, same, len, due);
+  if (a.isLine) {
+    const double h = OffLine(b.p, a.p, a.u), gap = h - b.r;
+    const TPoint foot = a.p + Dot(b.p - a.p, a.u) * a.u;
+    const bool optional = a.optional || b.optional || std::fabs(gap) <= 2 * same;
+    if (gap > 2 * same) return;
+    if (gap >= -same / 2) {
+      due.push_back({foot, Tol(s), optional});
+      if (gap >= -2 * same) return;
+    }
+    const double w = std::sqrt((b.r - h) * (b.r + h));
+    for (const double sg : {1.0, -1.0}) due.push_back({foot + sg * w * a.u, Tol(s), optional});
+    return;
+  }
+  const double d = Dist(a.p, b.p);
+  if (d <= 2 * same) return;  // concentric: none
+  const double outer = d - (a.r + b.r), inner = d - std::fabs(a.r - b.r);
+  if (outer > 2 * same || inner < -2 * same) return;
+  const bool optional =
+      a.optional || b.optional || std::fabs(outer) <= 2 * same || std::fabs(inner) <= 2 * same;
+  const TPoint u = (b.p - a.p) / d;
+  const double along = (d * d + a.r * a.r - b.r * b.r) / (2 * d);
+  const double across = std::sqrt(std::max(0.0, a.r * a.r - along * along));
+  for (const double sg : {1.0, -1.0})
+    due.push_back({a.p + along * u + sg * across * Rot90(u), Tol(s), optional});
+}
+
+void FilletCircles(const TCase& c, const TParts& a, TVerdict& v) {
+  const double radius = c.in.fields[0];
+  const std::vector<TTouchee> e = TouchedBy(c.in, 2, false);
+  if (e.size() < 2) {
+    ExpectKinds(v, a, 0, 0, 0);
+    return;
+  }
+  const double s = c.s + radius, same = SameTol(s);
+  for (const TCircle& k : a.circles)
+    v.Expect(std::fabs(k.r - radius) <= Tol(s),
+             [&] { return "the radius " + N(k.r) + ", not " + N(radius); });
+  // A centre where the entities touch each other comes out of a double root, to some 1e-13 of
+  // itself: the touching within the band of such places.
+  ExpectTouching(c, a, v, e, same, same);
+  const double len = std::min(e[0].kind == TTouchee::kLine ? e[0].len : 1e300,
+                              e[1].kind == TTouchee::kLine ? e[1].len : 1e300);
+  // Worked out in a frame of unit scale about the first entity, so that no square overflows.
+  const TPoint o = e[0].p;
+  const double k = 1 / s;
+  std::vector<TTouchee> f = e;
+  for (TTouchee& t : f) t.p = (t.p - o) * k, t.r *= k, t.len *= k;
+  std::vector<TDuePoint> due;
+  for (const TLocusOf& la : LociOf(f[0], radius * k, same * k))
+    for (const TLocusOf& lb : LociOf(f[1], radius * k, same * k))
+      DueCentres(la, lb, 1, same * k, len * k, due);
+  for (TDuePoint& d : due) d.p = o + d.p / k, d.tol = Tol(s);
+  for (const TDuePoint& d : due) {
+    if (d.optional) continue;
+    bool seen = false;
+    for (const TCircle& k : a.circles) seen = seen || Dist(k.c, d.p) <= d.tol + same;
+    v.Expect(seen, [&] { return "no circle about " + P(d.p); });
+  }
+}
+
+// Three lines meet in one point (within tol), or two or three of them are parallel: how many
+// circles touch all three, [lo, hi].
+std::pair<int, int> ThreeLinesCount(const std::vector<TTouchee>& e, double s) {
+  int parallel = 0;
+  bool unsure = false;
+  for (std::size_t i = 0; i < 3; ++i)
+    for (std::size_t j = i + 1; j < 3; ++j) {
+      const double approach = std::fabs(Cross(e[i].u, e[j].u)) * std::min(e[i].len, e[j].len);
+      if (approach <= 1e-13 * s) {
+        // Two on one carrier: every circle touching it and the third touches both.
+        const double apart = OffLine(e[j].p, e[i].p, e[i].u);
+        if (apart <= SameTol(s) / 2) return {0, 0};
+        if (apart < 2 * SameTol(s)) unsure = true;
+        ++parallel;
+      } else if (approach < 1e-11 * s) {
+        unsure = true;
+      }
+    }
+  if (unsure) return {0, 4};
+  if (parallel == 3) return {0, 0};
+  if (parallel == 1) return {2, 2};
+  // No two parallel: the incircle and three excircles, unless all three pass through one point.
+  const TPoint x = e[0].p + (Cross(e[1].p - e[0].p, e[1].u) / Cross(e[0].u, e[1].u)) * e[0].u;
+  const double off = OffLine(x, e[2].p, e[2].u), same = SameTol(s);
+  if (off <= same / 2) return {0, 0};
+  if (off < 2 * same) return {0, 4};
+  return {4, 4};
+}
+
+void CirclesTangentToThree(const TCase& c, const TParts& a, TVerdict& v) {
+  const std::vector<TTouchee> e = TouchedBy(c.in, 3, true);
+  if (e.size() < 3) {
+    ExpectKinds(v, a, 0, 0, 0);
+    return;
+  }
+  const double same = SameTol(c.s);
+  // Each within 1e-9 S of touching, as its rule asks; the touching points on both as sharply.
+  ExpectTouching(c, a, v, e, 1e-9 * c.s, 1e-9 * c.s);
+  for (const TCircle& k : a.circles) {
+    v.Expect(k.r > same / 2, [&] { return "a circle of radius " + N(k.r); });
+    for (const TTouchee& t : e)
+      v.Expect(!(t.kind == TTouchee::kCircle && Dist(k.c, t.p) <= same / 2 &&
+                 std::fabs(k.r - t.r) <= same / 2),
+               [&] { return "a given circle " + P(k.c) + " drawn as its own solution"; });
+  }
+  const int got = static_cast<int>(a.circles.size());
+  int lo = 0, hi = 8;
+  if (e[0].kind == TTouchee::kLine && e[1].kind == TTouchee::kLine && e[2].kind == TTouchee::kLine)
+    std::tie(lo, hi) = ThreeLinesCount(e, c.s);
+  v.Expect(got >= lo && got <= hi, [&] {
+    return std::to_string(got) + " circles, due " + std::to_string(lo) + " to " +
+           std::to_string(hi);
+  });
+}
+
 // ---- which choices each row runs over ----
 
 // Whose picked entities a row is run on: all of them; each line first in turn (a row that
 // takes the first line); each pair of lines (the first two lines); each pair of circles and
 // circular arcs (the first two circles).
-enum class TPick { kAll, kEachLineFirst, kEachLineFirstOrNone, kLinePairs, kCirclePairs };
+enum class TPick {
+  kAll,
+  kEachLineFirst,
+  kEachLineFirstOrNone,
+  kLinePairs,
+  kCirclePairs,
+  kEntityPairs,
+  kEntityTriples
+};
 
 // What of the indicated points and the axis a row reads: it runs over every choice of them.
 enum class TReads { kNeither, kAxis, kPoints };
@@ -1233,6 +1550,10 @@ const TMeaning kMeanings[] = {
     {u"/R24", TReads::kAxis, TPick::kEachLineFirstOrNone, TangentsInDirection},
     {u"/R25", TReads::kNeither, TPick::kAll, Offsets},
     {u"/R26", TReads::kPoints, TPick::kLinePairs, AngleParts},
+    {u"/R27", TReads::kPoints, TPick::kAll, CircleOnDiameter},
+    {u"/R28", TReads::kPoints, TPick::kAll, CirclesOfRadiusThroughTwoPoints},
+    {u"/R29", TReads::kNeither, TPick::kEntityPairs, FilletCircles},
+    {u"/R30", TReads::kPoints, TPick::kEntityTriples, CirclesTangentToThree},
 };
 
 const TMeaning* FindMeaning(const std::u16string& sw) {
@@ -1353,6 +1674,12 @@ std::vector<TFields> PageValues(const TConstruction& row, const TDraftedDrawing&
     out = {{u, 2, 0}, {-2 * u, 3, 0}, {Round(size / 3), 1, 0}};
   } else if (sw == u"/R26") {
     out = {{3, 0, 0}, {2, 0, 0}, {7, 0, 0}};
+  } else if (sw == u"/R28") {
+    out = {{Round(size / 5), 0, 0}, {Round(size / 50), 0, 0}, {Round(size / 2), 0, 0}};
+  } else if (sw == u"/R29") {
+    // A radius of the drawing's own circles among them: the inner locus of one is its centre.
+    const double r = d.circles.empty() ? (d.arcs.empty() ? u : d.arcs[0].r) : d.circles[0].r;
+    out = {{u, 0, 0}, {r, 0, 0}, {Round(size / 5), 0, 0}};
   } else {
     ADD_FAILURE() << "no page values for " << Utf16ToUtf8(sw) << " over drafted drawings";
     return {};
@@ -1394,6 +1721,49 @@ std::vector<TPicked> Picks(TPick pick, const TInputs& in, bool all) {
                            {},
                            {}});
       break;
+    case TPick::kEntityPairs:
+    case TPick::kEntityTriples: {
+      // The lines, then the circles and circular arcs, as the rows take them; with fewer than
+      // three entities "/R30" takes the given points after them.
+      struct TOne {
+        int kind;  // 0 line, 1 circle, 2 arc
+        std::size_t i;
+      };
+      std::vector<TOne> ents;
+      for (std::size_t i = 0; i < nl; ++i) ents.push_back({0, i});
+      for (std::size_t i = 0; i < in.circles.size(); ++i) ents.push_back({1, i});
+      for (std::size_t i = 0; i < in.arcs.size(); ++i)
+        if (Circular(in.arcs[i])) ents.push_back({2, i});
+      const auto pickOf = [&](std::vector<std::size_t> which) {
+        TPicked p{"entities", {}, {}, {}};
+        for (const std::size_t w : which) {
+          p.what += " " + std::to_string(w);
+          const TOne& o = ents[w];
+          if (o.kind == 0) p.lines.push_back(in.lines[o.i]);
+          if (o.kind == 1) p.circles.push_back(in.circles[o.i]);
+          if (o.kind == 2) p.arcs.push_back(in.arcs[o.i]);
+        }
+        return p;
+      };
+      const std::size_t ne = ents.size();
+      if (pick == TPick::kEntityPairs) {
+        for (std::size_t i = 0; i < ne; ++i)
+          for (std::size_t j = i + 1; j < ne; ++j)
+            if (all || j == i + 1 || (i == 0 && j < 8) || j == ne - 1 - i)
+              out.push_back(pickOf({i, j}));
+      } else {
+        for (std::size_t i = 0; i < ne; ++i) {
+          if (!all && i % 3 != 0) continue;
+          if (i + 2 < ne) out.push_back(pickOf({i, i + 1, i + 2}));
+          const std::size_t j = (i + ne / 2) % ne, k = ne - 1 - i;
+          if (i != j && j != k && i != k) out.push_back(pickOf({i, j, k}));
+          if (i + 1 < ne) out.push_back(pickOf({i, i + 1}));
+          out.push_back(pickOf({i}));
+        }
+        out.push_back(pickOf({}));
+      }
+      break;
+    }
     case TPick::kCirclePairs: {
       // Circles as circles, circular arcs as arcs.
       std::vector<std::pair<TConic, bool>> curves;
@@ -1607,6 +1977,16 @@ TEST(DraftedMeaning, TheFaultsTheDrawingsShowed) {
        {},
        {"hp1 3e299 1e299", "ci 0 0 1e300 0 0 0.5 30"}},
       {"the offsets of a line at 1e300", u"/R25", "", {1e299, 2, 0}, {"0 0 1e300 1e300"}},
+      {"the circle on a diameter at 1e300",
+       u"/R27",
+       "",
+       {},
+       {"hp1 1e300 1e300", "hp2 -1e300 1e300"}},
+      {"the circles of a radius through points at 1e300",
+       u"/R28",
+       "",
+       {2e300, 0, 0},
+       {"hp1 1e300 1e300", "hp2 -1e300 1e300"}},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
