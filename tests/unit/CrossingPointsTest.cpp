@@ -162,6 +162,16 @@ Drawing Copies() {
   return d;
 }
 
+// Two segments at a small angle, within tol of each other where they run side by side, their
+// carriers crossing outside both: the pair gives the first one's end that lies within tol of the
+// second, so the other order gives the other one's. A copy of the drawing's first shape after the
+// second makes that pair too.
+Drawing OtherOrder(double tol) {
+  return {"a pair that gives another point in the other order",
+          {Seg(-20, 0, 10, 0), Seg(5, 0.5 * tol, 15, 1.3 * tol), Seg(-20, 0, 10, 0)},
+          2};
+}
+
 // Partners that come within tol of a shape, or just not, at its box's edges: ends off a segment
 // across and along it, circles touching outside and inside, arc ends near lines, lines near the
 // sides and tips of a thin ellipse.
@@ -280,8 +290,8 @@ Drawing Nested(double tol) {
 
 TEST(CrossingPoints, SameAsEveryPairInOrder) {
   for (const double tol : {ScaledTol(1), 1e-4}) {
-    for (const Drawing& d : {RandomSegments(), ShortArcs(), Copies(), TouchesWithinTol(tol),
-                             Hatching(tol), Nested(tol)}) {
+    for (const Drawing& d : {RandomSegments(), ShortArcs(), Copies(), OtherOrder(tol),
+                             TouchesWithinTol(tol), Hatching(tol), Nested(tol)}) {
       SCOPED_TRACE(d.what + ", tol " + std::to_string(tol));
       // Tol near 5000 for the copies' short segments.
       const double t = d.what == "copies in any order" ? std::max(tol, ScaledTol(5010)) : tol;
