@@ -93,6 +93,7 @@ struct Drawing {
   std::string what;
   std::vector<TShape> shapes;
   std::size_t atLeast;  // points the drawing is known to give
+  double size = 1;      // its largest coordinate: the tolerance is at least ScaledTol of it
 };
 
 // Segments at random, with special positions: ends on other segments and on circles, lines
@@ -157,7 +158,7 @@ Drawing Copies() {
       Seg(4990, 5000, 5010, 5000),
       Seg(4990, 5000 - 1e-8, 5010, 5000 + 1e-8),
   };
-  Drawing d{"copies in any order", {}, 10};
+  Drawing d{"copies in any order", {}, 10, 5010};
   for (int i = 0; i < 400; ++i) d.shapes.push_back(base[rng() % base.size()]);
   return d;
 }
@@ -265,36 +266,39 @@ Drawing Hatching(double tol) {
 // Concentric ellipses of one flattening and tilt 0.05 apart, some of the same size with r or he
 // of the other sign, pairs within tol where they come nearest (at the flat sides only), arcs of
 // them, ellipses of the same centre but another tilt, concentric circles, lines through the
-// centre.
-Drawing Nested(double tol) {
-  Drawing d{"nested ellipses", {}, 50};
+// centre; about (7, 3), or 3000 up the y axis, where how near two sizes must be to be paired
+// grows with the numbers of the centre.
+Drawing Nested(double tol, bool farOut = false) {
+  const double up = farOut ? 3000 : 0;
+  Drawing d{farOut ? "nested ellipses far out" : "nested ellipses", {}, 50, 14 + up};
+  tol = std::max(tol, ScaledTol(d.size));
   for (int i = 0; i < 150; ++i) {
     const double r = 1 + 0.05 * i;
-    d.shapes.push_back(Arc(7, 3, i % 7 == 0 ? -r : r, i % 5 == 0 ? -0.4 : 0.4, 25, 0, 360));
-    if (i % 10 == 0) d.shapes.push_back(Arc(7, 3, r, 0.4, 25, 30 * i, 30 * i + 40));
-    if (i % 12 == 0) d.shapes.push_back(Circle(7, 3, r));
+    d.shapes.push_back(Arc(7, 3 + up, i % 7 == 0 ? -r : r, i % 5 == 0 ? -0.4 : 0.4, 25, 0, 360));
+    if (i % 10 == 0) d.shapes.push_back(Arc(7, 3 + up, r, 0.4, 25, 30 * i, 30 * i + 40));
+    if (i % 12 == 0) d.shapes.push_back(Circle(7, 3 + up, r));
   }
-  d.shapes.push_back(Arc(7, 3, 4 + 0.5 * tol / 0.4, 0.4, 25, 0, 360));
-  d.shapes.push_back(Arc(7, 3, 5 + 3 * tol / 0.4, 0.4, 25, 0, 360));
-  d.shapes.push_back(Arc(7, 3, 5 + 0.9 * tol, 0.4, 25, 100, 300));
-  d.shapes.push_back(Circle(7, 3, 2 + 0.5 * tol));
+  d.shapes.push_back(Arc(7, 3 + up, 4 + 0.5 * tol / 0.4, 0.4, 25, 0, 360));
+  d.shapes.push_back(Arc(7, 3 + up, 5 + 3 * tol / 0.4, 0.4, 25, 0, 360));
+  d.shapes.push_back(Arc(7, 3 + up, 5 + 0.9 * tol, 0.4, 25, 100, 300));
+  d.shapes.push_back(Circle(7, 3 + up, 2 + 0.5 * tol));
   // Thin ones 0.9 tol apart at the flat sides, 9 tol at the tips.
-  d.shapes.push_back(Arc(7, 3, 2, 0.1, -15, 0, 360));
-  d.shapes.push_back(Arc(7, 3, 2 + 9 * tol, 0.1, -15, 0, 360));
-  d.shapes.push_back(Arc(7, 3, 3, 0.4, 70, 0, 360));
-  d.shapes.push_back(Arc(7, 3, 6, 0.6, 25, 0, 360));
-  d.shapes.push_back(Seg(0, 3, 14, 3));
-  d.shapes.push_back(Seg(7, -5, 7, 11));
+  d.shapes.push_back(Arc(7, 3 + up, 2, 0.1, -15, 0, 360));
+  d.shapes.push_back(Arc(7, 3 + up, 2 + 9 * tol, 0.1, -15, 0, 360));
+  d.shapes.push_back(Arc(7, 3 + up, 3, 0.4, 70, 0, 360));
+  d.shapes.push_back(Arc(7, 3 + up, 6, 0.6, 25, 0, 360));
+  d.shapes.push_back(Seg(0, 3 + up, 14, 3 + up));
+  d.shapes.push_back(Seg(7, -5 + up, 7, 11 + up));
   return d;
 }
 
 TEST(CrossingPoints, SameAsEveryPairInOrder) {
   for (const double tol : {ScaledTol(1), 1e-4}) {
-    for (const Drawing& d : {RandomSegments(), ShortArcs(), Copies(), OtherOrder(tol),
-                             TouchesWithinTol(tol), Hatching(tol), Nested(tol)}) {
+    for (const Drawing& d :
+         {RandomSegments(), ShortArcs(), Copies(), OtherOrder(tol), TouchesWithinTol(tol),
+          Hatching(tol), Nested(tol), Nested(tol, true)}) {
       SCOPED_TRACE(d.what + ", tol " + std::to_string(tol));
-      // Tol near 5000 for the copies' short segments.
-      const double t = d.what == "copies in any order" ? std::max(tol, ScaledTol(5010)) : tol;
+      const double t = std::max(tol, ScaledTol(d.size));
       ExpectSame(d.shapes, t, kNoCap, d.atLeast);
     }
   }
@@ -305,7 +309,7 @@ TEST(CrossingPoints, SameAsEveryPairInOrder) {
 TEST(CrossingPoints, StopsAtTheCapWhereEveryPairDoes) {
   const double tol = ScaledTol(1);
   for (const Drawing& d : {RandomSegments(), Copies(), Nested(tol), ShortArcs()}) {
-    const double t = d.what == "copies in any order" ? ScaledTol(5010) : tol;
+    const double t = std::max(tol, ScaledTol(d.size));
     const std::vector<TPoint> every = EveryPair(d.shapes, t, kNoCap);
     const std::size_t all = every.size();
     for (const std::size_t cap :
