@@ -209,16 +209,20 @@ Drawing TouchesWithinTol(double tol) {
     d.shapes.push_back(Seg(x - 1, 40.3 + g, x + 1, 40.3 + g));
     d.shapes.push_back(Seg(x + 1.5, 40.3 + g, x + 2, 40.3 + g));
   }
-  // Lines just past the end of arcs whose start is given 100 000 turns on: far past sa, the
-  // pair routines' 15-digit two pi moves the span they accept by a few 1e-10 radians.
-  for (int k = 0; k < 2; ++k) {
-    const double sa = 36000180 + 360.0 * 1e5 * k;
-    const TShape arc = Arc(0, 100, 10, 1, 0, sa, sa + 90);
-    const TPoint end = At(arc, 1);
+  // Lines just before the start and past the end of arcs whose start is given 100 000 turns on
+  // or back: far from 0, the pair routines' 15-digit two pi moves the span they accept by a few
+  // 1e-10 radians, later for a start far on, earlier for one far back. Each arc apart, so that
+  // no other one stands in for it.
+  const double turnsOn[] = {36000180, 72000180, -36000180, -72000180};
+  for (int k = 0; k < 4; ++k) {
+    const double sa = turnsOn[k];
+    const TShape arc = Arc(0, 100 + 30 * k, 10, 1, 0, sa, sa + 90);
+    const TPoint start = At(arc, 0), end = At(arc, 1);
     d.shapes.push_back(arc);
     for (int i = 1; i <= 24; ++i) {
-      const double x = end.x + 5 * i * tol;
+      const double x = end.x + 5 * i * tol, y = start.y + 5 * i * tol;
       d.shapes.push_back(Seg(x, end.y - 1, x, end.y + 1));
+      d.shapes.push_back(Seg(start.x - 1, y, start.x + 1, y));
     }
   }
   // Small circles touching the flat side of a very thin ellipse just before its arc starts (at
