@@ -363,9 +363,10 @@ TEST(Intersections, NamedConfigurationsAtEveryScale) {
 
 // Drawings as drafters draw them, where the closed forms once lost points: a centre line, whose
 // foot on the carrier is rounding noise; shallow cuts whose place of closest approach lies
-// outside the segment or the arc while the part itself comes within tol of the other curve;
-// numbers whose squares overflow. Each as the host writes it, in either order; `want` along the
-// first shape, each point within `near` of it.
+// outside the segment or the arc while the part itself comes within tol of the other curve; a
+// segment traced along another, an end exactly tol off its carrier (within tol, so the two share
+// a piece); numbers whose squares overflow. Each as the host writes it, in either order; `want`
+// along the first shape, each point within `near` of it.
 TEST(Intersections, CentreLinesShallowCutsAndHugeNumbers) {
   struct TRow {
     const char* name;
@@ -410,6 +411,12 @@ TEST(Intersections, CentreLinesShallowCutsAndHugeNumbers) {
        ScaledTol(15),
        {{-std::sqrt(5e-11 * 40 / 3), 5}},
        1e-9},
+      {"line traced along a line, an end tol off its carrier",
+       Seg(0, 0, 10, 0),
+       Seg(4, ScaledTol(10), 6, ScaledTol(10) / 2),
+       ScaledTol(10),
+       {},
+       0},
       {"lines crossing at 1e160",
        Seg(-1e160, -1e160, 1e160, 1e160),
        Seg(-1e160, 1e160, 1e160, -1e160),
