@@ -912,6 +912,22 @@ TEST(Meaning, NormalsMeetTheirEntitySquareAtTheirFeet) {
   }
 }
 
+// Shapes without a carrier or a curve have no normals, wherever point 1 is: a line shorter than
+// tol, a circle of radius tol or less, an ellipse of such a radius or flattened to a line.
+TEST(Meaning, NormalsOfShapesWithoutACurveAreNone) {
+  const std::string recs[] = {LineRec({1, 1}, {1 + 5e-11, 1}), CircleRec({0, 0}, 5e-11),
+                              ArcRec({{0, 0}, 5e-11, 0, 360, 0.5, 0}),
+                              ArcRec({{0, 0}, 100, 0, 360, 5e-11, 0}),
+                              ArcRec({{0, 0}, 100, 0, 360, 1e-10, 30})};
+  for (const std::string& rec : recs) {
+    for (const TPoint p1 : {TPoint{30, 40}, TPoint{0, 0}, TPoint{100, 0}}) {
+      SCOPED_TRACE(rec + ", point 1 " + Pt(p1));
+      const TAnswer ans = Answer("/R23", {"hp1 " + Pt(p1), rec});
+      EXPECT_TRUE(ans.lines.empty() && ans.points.empty()) << Show(ans);
+    }
+  }
+}
+
 // ---- "/R24": the tangents in a direction touch their curve and run that way ----
 
 TEST(Meaning, TangentsInADirectionTouchAndRunThatWay) {
