@@ -1142,6 +1142,24 @@ TEST(Meaning, AnAngleInTenThousandParts) {
   }
 }
 
+// Point 1 within tol of a carrier, tol itself included, lies on it: the angle is the one the
+// lines' senses give, as without point 1. The lines run along the axes, so that point 1 lies
+// exactly tol (1e-10 at this size) off the first (whose direction, 0 degrees, is exact), on the
+// side of the sector opposite.
+TEST(Meaning, PointOneWithinTolOfACarrierIsOnIt) {
+  const std::vector<std::string> hosts[] = {{"0 0 50 0", "0 0 0 50"},
+                                            {"hp1 25 -1e-10", "0 0 50 0", "0 0 0 50"},
+                                            {"hp1 25 -0.5e-10", "0 0 50 0", "0 0 0 50"},
+                                            {"hp1 -30 0", "0 0 50 0", "0 0 0 50"}};
+  for (const std::vector<std::string>& host : hosts) {
+    SCOPED_TRACE(host[0]);
+    const TAnswer ans = Answer("/R26", host, "", [](TForm1& f) { f.c26_n = 2; });
+    ASSERT_EQ(ans.lines.size(), 1u) << Show(ans);
+    const TPoint d = ans.lines[0].D();
+    EXPECT_NEAR(Mod180(std::atan2(d.y, d.x) * 180 / kPiD), 45, 1e-9) << Show(ans);
+  }
+}
+
 // ---- "/R27" and "/R28": circles through points 1 and 2 ----
 
 TEST(Meaning, CirclesThroughTwoPointsPassThroughThem) {
