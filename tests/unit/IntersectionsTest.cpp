@@ -456,8 +456,8 @@ TEST(Intersections, CentreLinesShallowCutsAndHugeNumbers) {
 }
 
 // Shapes that have no carrier or no curve meet nothing, in either order, though they lie across
-// the other shape: a segment shorter than kPointTol, a radius or a flattening of kPointTol or
-// less, a number that is not finite.
+// the other shape: a segment, a radius or a flattening of kPointTol or less, a number that is
+// not finite.
 TEST(Intersections, ShapesWithoutACarrierMeetNothing) {
   struct TPair {
     const char* name;
@@ -467,6 +467,8 @@ TEST(Intersections, ShapesWithoutACarrierMeetNothing) {
   const TPair pairs[] = {
       {"short line across a circle", Seg(1 - e, 0, 1 + e, 0), Circle(0, 0, 1)},
       {"short line across a line", Seg(1, -e, 1, e), Seg(0, 0, 2, 0)},
+      {"line kPointTol long across a line", Seg(1, -kPointTol / 2, 1, kPointTol / 2),
+       Seg(0, 0, 2, 0)},
       {"short line across an ellipse", Seg(2, -e, 2, e), Ellipse(0, 0, 2, 0.5, 0)},
       {"point-like circle on a line", Circle(1, 0, kPointTol), Seg(0, 0, 2, 0)},
       {"point-like circle on a circle", Circle(1, 0, kPointTol), Circle(0, 0, 1)},
