@@ -928,6 +928,26 @@ TEST(Meaning, NormalsOfShapesWithoutACurveAreNone) {
   }
 }
 
+// The feet come along the arc from its start: point 1 on the normal 5e-11 radians before
+// parameter 0 of an ellipse, whose foot there is the whole ellipse's first (at its start) and the
+// last of an arc from 0 all but 1e-9 degrees round (at its end), after the foot across.
+TEST(Meaning, NormalFeetInOrderAlongTheArc) {
+  const struct {
+    TArcIn e;
+    bool nearFirst;
+  } rows[] = {{{{0, 0}, 100, 0, 360, 0.5, 0}, true},
+              {{{0, 0}, 100, 0, 359.999999999, 0.5, 0}, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(ArcRec(row.e));
+    const TAnswer ans = Answer("/R23", {"hp1 200 -1.25e-8", ArcRec(row.e)});
+    ASSERT_EQ(ans.points.size(), 2u) << Show(ans);
+    const TPoint nearFoot = row.nearFirst ? ans.points[0] : ans.points[1];
+    const TPoint across = row.nearFirst ? ans.points[1] : ans.points[0];
+    EXPECT_NEAR(Distance(nearFoot, {100, 0}), 2.5e-9, 1e-10) << Show(ans);
+    EXPECT_NEAR(Distance(across, {-100, 0}), 0, 1e-6) << Show(ans);
+  }
+}
+
 // ---- "/R24": the tangents in a direction touch their curve and run that way ----
 
 TEST(Meaning, TangentsInADirectionTouchAndRunThatWay) {
