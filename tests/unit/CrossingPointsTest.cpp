@@ -93,6 +93,7 @@ struct Drawing {
   std::string what;
   std::vector<TShape> shapes;
   std::size_t atLeast;  // points the drawing is known to give
+  double size = 1;      // its largest coordinate: the tolerance is at least ScaledTol of it
 };
 
 // Segments at random, with special positions: ends on other segments and on circles, lines
@@ -157,9 +158,19 @@ Drawing Copies() {
       Seg(4990, 5000, 5010, 5000),
       Seg(4990, 5000 - 1e-8, 5010, 5000 + 1e-8),
   };
-  Drawing d{"copies in any order", {}, 10};
+  Drawing d{"copies in any order", {}, 10, 5010};
   for (int i = 0; i < 400; ++i) d.shapes.push_back(base[rng() % base.size()]);
   return d;
+}
+
+// Two segments at a small angle, within tol of each other where they run side by side, their
+// carriers crossing outside both: the pair gives the first one's end that lies within tol of the
+// second, so the other order gives the other one's. A copy of the drawing's first shape after the
+// second makes that pair too.
+Drawing OtherOrder(double tol) {
+  return {"a pair that gives another point in the other order",
+          {Seg(-20, 0, 10, 0), Seg(5, 0.5 * tol, 15, 1.3 * tol), Seg(-20, 0, 10, 0)},
+          2};
 }
 
 // Partners that come within tol of a shape, or just not, at its box's edges: ends off a segment
@@ -198,16 +209,20 @@ Drawing TouchesWithinTol(double tol) {
     d.shapes.push_back(Seg(x - 1, 40.3 + g, x + 1, 40.3 + g));
     d.shapes.push_back(Seg(x + 1.5, 40.3 + g, x + 2, 40.3 + g));
   }
-  // Lines just past the end of arcs whose start is given 100 000 turns on: far past sa, the
-  // pair routines' 15-digit two pi moves the span they accept by a few 1e-10 radians.
-  for (int k = 0; k < 2; ++k) {
-    const double sa = 36000180 + 360.0 * 1e5 * k;
-    const TShape arc = Arc(0, 100, 10, 1, 0, sa, sa + 90);
-    const TPoint end = At(arc, 1);
+  // Lines just before the start and past the end of arcs whose start is given 100 000 turns on
+  // or back: far from 0, the pair routines' 15-digit two pi moves the span they accept by a few
+  // 1e-10 radians, later for a start far on, earlier for one far back. Each arc apart, so that
+  // no other one stands in for it.
+  const double turnsOn[] = {36000180, 72000180, -36000180, -72000180};
+  for (int k = 0; k < 4; ++k) {
+    const double sa = turnsOn[k];
+    const TShape arc = Arc(0, 100 + 30 * k, 10, 1, 0, sa, sa + 90);
+    const TPoint start = At(arc, 0), end = At(arc, 1);
     d.shapes.push_back(arc);
     for (int i = 1; i <= 24; ++i) {
-      const double x = end.x + 5 * i * tol;
+      const double x = end.x + 5 * i * tol, y = start.y + 5 * i * tol;
       d.shapes.push_back(Seg(x, end.y - 1, x, end.y + 1));
+      d.shapes.push_back(Seg(start.x - 1, y, start.x + 1, y));
     }
   }
   // Small circles touching the flat side of a very thin ellipse just before its arc starts (at
@@ -255,36 +270,39 @@ Drawing Hatching(double tol) {
 // Concentric ellipses of one flattening and tilt 0.05 apart, some of the same size with r or he
 // of the other sign, pairs within tol where they come nearest (at the flat sides only), arcs of
 // them, ellipses of the same centre but another tilt, concentric circles, lines through the
-// centre.
-Drawing Nested(double tol) {
-  Drawing d{"nested ellipses", {}, 50};
+// centre; about (7, 3), or 3000 up the y axis, where how near two sizes must be to be paired
+// grows with the numbers of the centre.
+Drawing Nested(double tol, bool farOut = false) {
+  const double up = farOut ? 3000 : 0;
+  Drawing d{farOut ? "nested ellipses far out" : "nested ellipses", {}, 50, 14 + up};
+  tol = std::max(tol, ScaledTol(d.size));
   for (int i = 0; i < 150; ++i) {
     const double r = 1 + 0.05 * i;
-    d.shapes.push_back(Arc(7, 3, i % 7 == 0 ? -r : r, i % 5 == 0 ? -0.4 : 0.4, 25, 0, 360));
-    if (i % 10 == 0) d.shapes.push_back(Arc(7, 3, r, 0.4, 25, 30 * i, 30 * i + 40));
-    if (i % 12 == 0) d.shapes.push_back(Circle(7, 3, r));
+    d.shapes.push_back(Arc(7, 3 + up, i % 7 == 0 ? -r : r, i % 5 == 0 ? -0.4 : 0.4, 25, 0, 360));
+    if (i % 10 == 0) d.shapes.push_back(Arc(7, 3 + up, r, 0.4, 25, 30 * i, 30 * i + 40));
+    if (i % 12 == 0) d.shapes.push_back(Circle(7, 3 + up, r));
   }
-  d.shapes.push_back(Arc(7, 3, 4 + 0.5 * tol / 0.4, 0.4, 25, 0, 360));
-  d.shapes.push_back(Arc(7, 3, 5 + 3 * tol / 0.4, 0.4, 25, 0, 360));
-  d.shapes.push_back(Arc(7, 3, 5 + 0.9 * tol, 0.4, 25, 100, 300));
-  d.shapes.push_back(Circle(7, 3, 2 + 0.5 * tol));
+  d.shapes.push_back(Arc(7, 3 + up, 4 + 0.5 * tol / 0.4, 0.4, 25, 0, 360));
+  d.shapes.push_back(Arc(7, 3 + up, 5 + 3 * tol / 0.4, 0.4, 25, 0, 360));
+  d.shapes.push_back(Arc(7, 3 + up, 5 + 0.9 * tol, 0.4, 25, 100, 300));
+  d.shapes.push_back(Circle(7, 3 + up, 2 + 0.5 * tol));
   // Thin ones 0.9 tol apart at the flat sides, 9 tol at the tips.
-  d.shapes.push_back(Arc(7, 3, 2, 0.1, -15, 0, 360));
-  d.shapes.push_back(Arc(7, 3, 2 + 9 * tol, 0.1, -15, 0, 360));
-  d.shapes.push_back(Arc(7, 3, 3, 0.4, 70, 0, 360));
-  d.shapes.push_back(Arc(7, 3, 6, 0.6, 25, 0, 360));
-  d.shapes.push_back(Seg(0, 3, 14, 3));
-  d.shapes.push_back(Seg(7, -5, 7, 11));
+  d.shapes.push_back(Arc(7, 3 + up, 2, 0.1, -15, 0, 360));
+  d.shapes.push_back(Arc(7, 3 + up, 2 + 9 * tol, 0.1, -15, 0, 360));
+  d.shapes.push_back(Arc(7, 3 + up, 3, 0.4, 70, 0, 360));
+  d.shapes.push_back(Arc(7, 3 + up, 6, 0.6, 25, 0, 360));
+  d.shapes.push_back(Seg(0, 3 + up, 14, 3 + up));
+  d.shapes.push_back(Seg(7, -5 + up, 7, 11 + up));
   return d;
 }
 
 TEST(CrossingPoints, SameAsEveryPairInOrder) {
   for (const double tol : {ScaledTol(1), 1e-4}) {
-    for (const Drawing& d : {RandomSegments(), ShortArcs(), Copies(), TouchesWithinTol(tol),
-                             Hatching(tol), Nested(tol)}) {
+    for (const Drawing& d :
+         {RandomSegments(), ShortArcs(), Copies(), OtherOrder(tol), TouchesWithinTol(tol),
+          Hatching(tol), Nested(tol), Nested(tol, true)}) {
       SCOPED_TRACE(d.what + ", tol " + std::to_string(tol));
-      // Tol near 5000 for the copies' short segments.
-      const double t = d.what == "copies in any order" ? std::max(tol, ScaledTol(5010)) : tol;
+      const double t = std::max(tol, ScaledTol(d.size));
       ExpectSame(d.shapes, t, kNoCap, d.atLeast);
     }
   }
@@ -295,7 +313,7 @@ TEST(CrossingPoints, SameAsEveryPairInOrder) {
 TEST(CrossingPoints, StopsAtTheCapWhereEveryPairDoes) {
   const double tol = ScaledTol(1);
   for (const Drawing& d : {RandomSegments(), Copies(), Nested(tol), ShortArcs()}) {
-    const double t = d.what == "copies in any order" ? ScaledTol(5010) : tol;
+    const double t = std::max(tol, ScaledTol(d.size));
     const std::vector<TPoint> every = EveryPair(d.shapes, t, kNoCap);
     const std::size_t all = every.size();
     for (const std::size_t cap :

@@ -363,9 +363,10 @@ TEST(Intersections, NamedConfigurationsAtEveryScale) {
 
 // Drawings as drafters draw them, where the closed forms once lost points: a centre line, whose
 // foot on the carrier is rounding noise; shallow cuts whose place of closest approach lies
-// outside the segment or the arc while the part itself comes within tol of the other curve;
-// numbers whose squares overflow. Each as the host writes it, in either order; `want` along the
-// first shape, each point within `near` of it.
+// outside the segment or the arc while the part itself comes within tol of the other curve; a
+// segment traced along another, an end exactly tol off its carrier (within tol, so the two share
+// a piece); numbers whose squares overflow. Each as the host writes it, in either order; `want`
+// along the first shape, each point within `near` of it.
 TEST(Intersections, CentreLinesShallowCutsAndHugeNumbers) {
   struct TRow {
     const char* name;
@@ -410,6 +411,12 @@ TEST(Intersections, CentreLinesShallowCutsAndHugeNumbers) {
        ScaledTol(15),
        {{-std::sqrt(5e-11 * 40 / 3), 5}},
        1e-9},
+      {"line traced along a line, an end tol off its carrier",
+       Seg(0, 0, 10, 0),
+       Seg(4, ScaledTol(10), 6, ScaledTol(10) / 2),
+       ScaledTol(10),
+       {},
+       0},
       {"lines crossing at 1e160",
        Seg(-1e160, -1e160, 1e160, 1e160),
        Seg(-1e160, 1e160, 1e160, -1e160),
@@ -449,8 +456,8 @@ TEST(Intersections, CentreLinesShallowCutsAndHugeNumbers) {
 }
 
 // Shapes that have no carrier or no curve meet nothing, in either order, though they lie across
-// the other shape: a segment shorter than kPointTol, a radius or a flattening of kPointTol or
-// less, a number that is not finite.
+// the other shape: a segment, a radius or a flattening of kPointTol or less, a number that is
+// not finite.
 TEST(Intersections, ShapesWithoutACarrierMeetNothing) {
   struct TPair {
     const char* name;
@@ -460,6 +467,8 @@ TEST(Intersections, ShapesWithoutACarrierMeetNothing) {
   const TPair pairs[] = {
       {"short line across a circle", Seg(1 - e, 0, 1 + e, 0), Circle(0, 0, 1)},
       {"short line across a line", Seg(1, -e, 1, e), Seg(0, 0, 2, 0)},
+      {"line kPointTol long across a line", Seg(1, -kPointTol / 2, 1, kPointTol / 2),
+       Seg(0, 0, 2, 0)},
       {"short line across an ellipse", Seg(2, -e, 2, e), Ellipse(0, 0, 2, 0.5, 0)},
       {"point-like circle on a line", Circle(1, 0, kPointTol), Seg(0, 0, 2, 0)},
       {"point-like circle on a circle", Circle(1, 0, kPointTol), Circle(0, 0, 1)},

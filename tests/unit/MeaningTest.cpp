@@ -912,6 +912,42 @@ TEST(Meaning, NormalsMeetTheirEntitySquareAtTheirFeet) {
   }
 }
 
+// Shapes without a carrier or a curve have no normals, wherever point 1 is: a line shorter than
+// tol, a circle of radius tol or less, an ellipse of such a radius or flattened to a line.
+TEST(Meaning, NormalsOfShapesWithoutACurveAreNone) {
+  const std::string recs[] = {LineRec({1, 1}, {1 + 5e-11, 1}), CircleRec({0, 0}, 5e-11),
+                              ArcRec({{0, 0}, 5e-11, 0, 360, 0.5, 0}),
+                              ArcRec({{0, 0}, 100, 0, 360, 5e-11, 0}),
+                              ArcRec({{0, 0}, 100, 0, 360, 1e-10, 30})};
+  for (const std::string& rec : recs) {
+    for (const TPoint p1 : {TPoint{30, 40}, TPoint{0, 0}, TPoint{100, 0}}) {
+      SCOPED_TRACE(rec + ", point 1 " + Pt(p1));
+      const TAnswer ans = Answer("/R23", {"hp1 " + Pt(p1), rec});
+      EXPECT_TRUE(ans.lines.empty() && ans.points.empty()) << Show(ans);
+    }
+  }
+}
+
+// The feet come along the arc from its start: point 1 on the normal 5e-11 radians before
+// parameter 0 of an ellipse, whose foot there is the whole ellipse's first (at its start) and the
+// last of an arc from 0 all but 1e-9 degrees round (at its end), after the foot across.
+TEST(Meaning, NormalFeetInOrderAlongTheArc) {
+  const struct {
+    TArcIn e;
+    bool nearFirst;
+  } rows[] = {{{{0, 0}, 100, 0, 360, 0.5, 0}, true},
+              {{{0, 0}, 100, 0, 359.999999999, 0.5, 0}, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(ArcRec(row.e));
+    const TAnswer ans = Answer("/R23", {"hp1 200 -1.25e-8", ArcRec(row.e)});
+    ASSERT_EQ(ans.points.size(), 2u) << Show(ans);
+    const TPoint nearFoot = row.nearFirst ? ans.points[0] : ans.points[1];
+    const TPoint across = row.nearFirst ? ans.points[1] : ans.points[0];
+    EXPECT_NEAR(Distance(nearFoot, {100, 0}), 2.5e-9, 1e-10) << Show(ans);
+    EXPECT_NEAR(Distance(across, {-100, 0}), 0, 1e-6) << Show(ans);
+  }
+}
+
 // ---- "/R24": the tangents in a direction touch their curve and run that way ----
 
 TEST(Meaning, TangentsInADirectionTouchAndRunThatWay) {
@@ -1123,6 +1159,24 @@ TEST(Meaning, AnAngleInTenThousandParts) {
   for (const std::size_t k : {std::size_t{0}, std::size_t{4999}, std::size_t{9998}}) {
     const TPoint d = ans.lines[k].D();
     EXPECT_NEAR(Mod180(std::atan2(d.y, d.x) * 180 / kPiD), 90.0 * (k + 1) / 10000, 1e-9);
+  }
+}
+
+// Point 1 within tol of a carrier, tol itself included, lies on it: the angle is the one the
+// lines' senses give, as without point 1. The lines run along the axes, so that point 1 lies
+// exactly tol (1e-10 at this size) off the first (whose direction, 0 degrees, is exact), on the
+// side of the sector opposite.
+TEST(Meaning, PointOneWithinTolOfACarrierIsOnIt) {
+  const std::vector<std::string> hosts[] = {{"0 0 50 0", "0 0 0 50"},
+                                            {"hp1 25 -1e-10", "0 0 50 0", "0 0 0 50"},
+                                            {"hp1 25 -0.5e-10", "0 0 50 0", "0 0 0 50"},
+                                            {"hp1 -30 0", "0 0 50 0", "0 0 0 50"}};
+  for (const std::vector<std::string>& host : hosts) {
+    SCOPED_TRACE(host[0]);
+    const TAnswer ans = Answer("/R26", host, "", [](TForm1& f) { f.c26_n = 2; });
+    ASSERT_EQ(ans.lines.size(), 1u) << Show(ans);
+    const TPoint d = ans.lines[0].D();
+    EXPECT_NEAR(Mod180(std::atan2(d.y, d.x) * 180 / kPiD), 45, 1e-9) << Show(ans);
   }
 }
 

@@ -343,8 +343,9 @@ TEST_F(PreviewTest, PageNamesItsCommand) {
   EXPECT_FALSE(Shown("/R1")->PagePreview().shown);
 }
 
-// An endless line is cut where it crosses the view's border, wherever it runs; one that passes
-// the view by has no piece in it.
+// An endless line is cut where it crosses the view's border, wherever it runs, and ends where the
+// line written for it does, 5e7 from its point either way; one that passes the view by has no
+// piece in it.
 TEST(CutToView, AtTheBorder) {
   const TPreviewView v{-10, -10, 10, 10};
   struct Row {
@@ -357,7 +358,9 @@ TEST(CutToView, AtTheBorder) {
       {{0, 0}, 0, true, {{-10, 0}, {10, 0}}},
       {{0, 5}, kPiD / 2, true, {{0, -10}, {0, 10}}},
       {{0, 0}, kPiD / 4, true, {{-10, -10}, {10, 10}}},
-      {{100, 0}, kPiD, true, {{-10, 0}, {10, 0}}},  // through a point far outside
+      {{100, 0}, kPiD, true, {{-10, 0}, {10, 0}}},    // through a point far outside
+      {{5e7 + 5, 0}, 0, true, {{5, 0}, {10, 0}}},     // ending in the view, one end
+      {{5e7 + 5, 0}, kPiD, true, {{5, 0}, {10, 0}}},  // and the other
       {{0, 20}, 0, false, {}},
       {{30, 0}, kPiD / 4, false, {}},
   };
