@@ -21,6 +21,7 @@
 #include "Constructions.h"
 #include "DraftedDrawings.h"
 #include "ExactInt.h"
+#include "HighPrecision.h"
 #include "IntersectionPoints.h"
 #include "Intersections.h"
 #include "JwwGaibu.h"
@@ -28,45 +29,9 @@
 #include "Tolerances.h"
 #include "Utf.h"
 
-#ifdef W326_HAVE_QUADMATH
-#include <quadmath.h>
-#endif
-
 namespace {
 
-#ifdef W326_HAVE_QUADMATH
-using Real = __float128;
-Real RSqrt(Real x) {
-  return sqrtq(x);
-}
-Real RSin(Real x) {
-  return sinq(x);
-}
-Real RCos(Real x) {
-  return cosq(x);
-}
-Real RAtan2(Real y, Real x) {
-  return atan2q(y, x);
-}
-#else
-using Real = long double;
-Real RSqrt(Real x) {
-  return std::sqrt(x);
-}
-Real RSin(Real x) {
-  return std::sin(x);
-}
-Real RCos(Real x) {
-  return std::cos(x);
-}
-Real RAtan2(Real y, Real x) {
-  return std::atan2(y, x);
-}
-#endif
-Real RAbs(Real x) {
-  return x < 0 ? -x : x;
-}
-const Real kTurn = 2 * RAtan2(0, -1);
+const Real kTurn = 2 * kRealPi;
 
 struct RP {
   Real x = 0, y = 0;

@@ -13,49 +13,14 @@
 #include <vector>
 
 #include "Constructions.h"
+#include "HighPrecision.h"
 #include "IntersectionPoints.h"
 #include "Intersections.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "Tolerances.h"
 
-#ifdef W326_HAVE_QUADMATH
-#include <quadmath.h>
-#endif
-
 namespace {
-
-#ifdef W326_HAVE_QUADMATH
-using Real = __float128;
-Real RSin(Real x) {
-  return sinq(x);
-}
-Real RCos(Real x) {
-  return cosq(x);
-}
-Real RSqrt(Real x) {
-  return sqrtq(x);
-}
-Real RAtan2(Real y, Real x) {
-  return atan2q(y, x);
-}
-#else
-using Real = long double;
-Real RSin(Real x) {
-  return std::sin(x);
-}
-Real RCos(Real x) {
-  return std::cos(x);
-}
-Real RSqrt(Real x) {
-  return std::sqrt(x);
-}
-Real RAtan2(Real y, Real x) {
-  return std::atan2(y, x);
-}
-#endif
-
-const Real kRealPi = RAtan2(0, -1);
 
 struct RPoint {
   Real x = 0, y = 0;

@@ -12,40 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "HighPrecision.h"
 #include "NormalFeet.h"
 #include "Tolerances.h"
 
-#ifdef W326_HAVE_QUADMATH
-#include <quadmath.h>
-#endif
-
 namespace {
 
-#ifdef W326_HAVE_QUADMATH
-using Real = __float128;
-Real RSin(Real x) {
-  return sinq(x);
-}
-Real RCos(Real x) {
-  return cosq(x);
-}
-Real RAtan2(Real y, Real x) {
-  return atan2q(y, x);
-}
-#else
-using Real = long double;
-Real RSin(Real x) {
-  return std::sin(x);
-}
-Real RCos(Real x) {
-  return std::cos(x);
-}
-Real RAtan2(Real y, Real x) {
-  return std::atan2(y, x);
-}
-#endif
-
-const Real kRealPi = RAtan2(0, -1);
 constexpr double kPiD = 3.14159265358979323846;
 
 struct TCase {
