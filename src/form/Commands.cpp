@@ -10,6 +10,7 @@
 
 #include "Conic.h"
 #include "EllipseWalk.h"
+#include "LineDirection.h"
 #include "Mathx.h"
 #include "MyFunc.h"
 #include "PointSet.h"
@@ -17,13 +18,6 @@
 #include "Vec2.h"
 
 namespace {
-
-// The direction of a line in degrees, in [0, 180): the order of its ends does not matter.
-double PickedDirection(const TSegment& l) {
-  double d = LineAngleDeg(l.b.x - l.a.x, l.b.y - l.a.y);
-  if (d >= 180) d -= 180;
-  return d;
-}
 
 // A count field's value as an int (it was one when OK took it; anything else is clamped).
 int CountOf(double v) {
@@ -113,20 +107,20 @@ TDrawing LineAtAngleToAxis(const TInputs& in) {
 
 TDrawing LineParallelToPicked(const TInputs& in) {
   TDrawing d;
-  if (!in.lines.empty()) d.EndlessLine(in.point[2], DegToRad(PickedDirection(in.lines[0])));
+  if (!in.lines.empty()) d.EndlessLine(in.point[2], DegToRad(LineDirectionDeg(in.lines[0])));
   return d;
 }
 
 TDrawing LinePerpendicularToPicked(const TInputs& in) {
   TDrawing d;
-  if (!in.lines.empty()) d.EndlessLine(in.point[2], DegToRad(PickedDirection(in.lines[0]) + 90));
+  if (!in.lines.empty()) d.EndlessLine(in.point[2], DegToRad(LineDirectionDeg(in.lines[0]) + 90));
   return d;
 }
 
 TDrawing LineAtAngleToPicked(const TInputs& in) {
   TDrawing d;
   if (!in.lines.empty())
-    d.EndlessLine(in.point[2], DegToRad(PickedDirection(in.lines[0]) + in.arg));
+    d.EndlessLine(in.point[2], DegToRad(LineDirectionDeg(in.lines[0]) + in.arg));
   return d;
 }
 
@@ -155,7 +149,7 @@ TDrawing Bisectors(const TInputs& in) {
   const double len2 = DistanceAnyScale(l2.a, l2.b);
   if (!(len1 > kLengthTol) || !(len2 > kLengthTol) || !std::isfinite(len1) || !std::isfinite(len2))
     return d;
-  const double a1 = PickedDirection(l1), a2 = PickedDirection(l2);
+  const double a1 = LineDirectionDeg(l1), a2 = LineDirectionDeg(l2);
   const TPoint u1{mathx::Cos(DegToRad(a1)), mathx::Sin(DegToRad(a1))};
   const TPoint u2{mathx::Cos(DegToRad(a2)), mathx::Sin(DegToRad(a2))};
   const double c = Cross(u1, u2);
@@ -326,8 +320,8 @@ TDrawing ParallelsToAxis(const TInputs& in) {
 TDrawing ParallelsToPickedLine(const TInputs& in) {
   TDrawing d;
   if (in.lines.empty()) return d;
-  ParallelLines(d, in.point[2], DegToRad(PickedDirection(in.lines[0]) + in.fields[0]), in.fields[1],
-                CountOf(in.fields[2]));
+  ParallelLines(d, in.point[2], DegToRad(LineDirectionDeg(in.lines[0]) + in.fields[0]),
+                in.fields[1], CountOf(in.fields[2]));
   return d;
 }
 
