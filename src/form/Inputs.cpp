@@ -8,6 +8,16 @@
 #include "MyFunc.h"
 #include "Unit1.h"
 
+bool TakesPart(const TJwwEntLine& l) {
+  return AllFinite({l.x1, l.y1, l.x2, l.y2});
+}
+bool TakesPart(const TJwwEntCircle& c) {
+  return AllFinite({c.cx, c.cy, c.cr});
+}
+bool TakesPart(const TJwwEntArc& a) {
+  return AllFinite({a.cx, a.cy, a.cr, a.sa, a.ea, a.he, a.ka});
+}
+
 TInputs MakeInputs(const TJGdata& jg, const TConstruction& row, std::u16string_view argument,
                    const std::array<double, 3>& fields) {
   TInputs in;
@@ -18,12 +28,11 @@ TInputs MakeInputs(const TJGdata& jg, const TConstruction& row, std::u16string_v
   in.axis = jg.Jikukaku;
   if (row.Arg != TSwitchArg::None) in.arg = StrToFloatZero(argument);
   for (const TJwwEntLine& l : LiveEntries(jg.EntLine, jg.EntLineN))
-    if (AllFinite({l.x1, l.y1, l.x2, l.y2})) in.lines.push_back({{l.x1, l.y1}, {l.x2, l.y2}});
+    if (TakesPart(l)) in.lines.push_back({{l.x1, l.y1}, {l.x2, l.y2}});
   for (const TJwwEntCircle& c : LiveEntries(jg.EntCirc, jg.EntCircN))
-    if (AllFinite({c.cx, c.cy, c.cr})) in.circles.push_back({{c.cx, c.cy}, c.cr});
+    if (TakesPart(c)) in.circles.push_back({{c.cx, c.cy}, c.cr});
   for (const TJwwEntArc& a : LiveEntries(jg.EntArc, jg.EntArcN))
-    if (AllFinite({a.cx, a.cy, a.cr, a.sa, a.ea, a.he, a.ka}))
-      in.arcs.push_back(ArcConic({a.cx, a.cy}, a.cr, a.sa, a.ea, a.he, a.ka));
+    if (TakesPart(a)) in.arcs.push_back(ArcConic({a.cx, a.cy}, a.cr, a.sa, a.ea, a.he, a.ka));
   in.fields = fields;
   return in;
 }

@@ -15,6 +15,9 @@
 class TJGdata;
 class TForm1;
 struct TConstruction;
+struct TJwwEntLine;
+struct TJwwEntCircle;
+struct TJwwEntArc;
 
 struct TInputs {
   // Points 1 to 3 at [1] to [3] ([0] unused): where the host put them, (0, 0) when it gave none;
@@ -41,6 +44,12 @@ TInputs MakeInputs(const TForm1& f, const TConstruction& row);
 // taken as `row` takes it and the given page values.
 TInputs MakeInputs(const TJGdata& jg, const TConstruction& row, std::u16string_view argument,
                    const std::array<double, 3>& fields);
+
+// Whether a picked entity takes part in a construction (and in the page's picture): every
+// number of it finite.
+bool TakesPart(const TJwwEntLine& l);
+bool TakesPart(const TJwwEntCircle& c);
+bool TakesPart(const TJwwEntArc& a);
 
 // The live entries of one of the store's arrays: the first `count` of them, never more than the
 // array holds.

@@ -135,16 +135,16 @@ TPreview MakePreview(const TJGdata& jg, const TConstruction& row, std::u16string
                      const std::array<std::u16string, 3>& texts) {
   TPreview p;
   p.shown = row.ShowsPage();
-  // The entities a construction reads (lines, circles, arcs, left out when a number is not
-  // finite, as MakeInputs leaves them out) and the picked points.
+  // The entities a construction reads (lines, circles, arcs: those that take part, as
+  // MakeInputs takes them) and the picked points.
   for (const TJwwEntLine& l : LiveEntries(jg.EntLine, jg.EntLineN))
-    if (AllFinite({l.x1, l.y1, l.x2, l.y2}))
+    if (TakesPart(l))
       p.picked.push_back({TLineSeg{{l.x1, l.y1}, {l.x2, l.y2}}, jg.ColRGB(l.att.Col), l.att.Ltp});
   for (const TJwwEntCircle& c : LiveEntries(jg.EntCirc, jg.EntCircN))
-    if (AllFinite({c.cx, c.cy, c.cr}))
+    if (TakesPart(c))
       p.picked.push_back({TCircle{{c.cx, c.cy}, c.cr}, jg.ColRGB(c.att.Col), c.att.Ltp});
   for (const TJwwEntArc& a : LiveEntries(jg.EntArc, jg.EntArcN))
-    if (AllFinite({a.cx, a.cy, a.cr, a.sa, a.ea, a.he, a.ka}))
+    if (TakesPart(a))
       p.picked.push_back(
           {ArcConic({a.cx, a.cy}, a.cr, a.sa, a.ea, a.he, a.ka), jg.ColRGB(a.att.Col), a.att.Ltp});
   for (const TJwwEntPnt& t : LiveEntries(jg.EntPnt, jg.EntPntN))
