@@ -9,7 +9,7 @@ those soft breaks (scripts/package.py). Checked on the text a reader sees:
 """
 import argparse
 import html.parser
-import importlib.util
+import importlib
 import os
 import re
 import sys
@@ -78,11 +78,12 @@ def stray_spaces(page):
 
 
 def load_package():
-    spec = importlib.util.spec_from_file_location(
-        "package", os.path.join(ROOT, "scripts", "package.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    """scripts/package.py as a module: the very code the release makes the manual with."""
+    sys.path.insert(0, os.path.join(ROOT, "scripts"))
+    try:
+        return importlib.import_module("package")
+    finally:
+        sys.path.pop(0)
 
 
 # (source, what a reader sees of its first paragraph or list, or None for a code block's text,

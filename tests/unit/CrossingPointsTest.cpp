@@ -21,7 +21,7 @@
 
 namespace {
 
-// The specification of the order and of which pairs count: every pair (i, j), i < j, passed
+// What fixes the order and which pairs count: every pair (i, j), i < j, passed
 // over only when the boxes (an arc's whole curve in a square) are more than tol apart, as "/R21"
 // has always done.
 std::vector<TPoint> EveryPair(const std::vector<TShape>& shapes, double tol, std::size_t cap) {
